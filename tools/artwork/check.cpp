@@ -1,0 +1,205 @@
+// Reads the resource files back and checks them against what the launcher and
+// the game window rely on. Deliberately does not reuse the drawing code's
+// figures: every expected value is restated here.
+#include "artwork.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+namespace art {
+namespace {
+
+struct Tally {
+    int passed = 0, failed = 0;
+    void expect(bool ok, const std::string& what) {
+        if (ok) {
+            ++passed;
+        } else {
+            ++failed;
+            std::printf("FAIL %s\n", what.c_str());
+        }
+    }
+    // A check that throws (an unreadable file) counts as one failure.
+    void guard(const std::string& what, const std::function<void()>& body) {
+        try {
+            body();
+        } catch (const std::exception& e) {
+            expect(false, what + ": " + e.what());
+        }
+    }
+};
+
+bool near(Rgb c, int r, int g, int b, int tol) {
+    return std::abs(c.r - r) <= tol && std::abs(c.g - g) <= tol && std::abs(c.b - b) <= tol;
+}
+
+std::string str(Rgb c) {
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+Rgb expectedStrip(int y) {
+    if (y == 0) return {51, 3, 0};
+    if (y == 1) return {138, 23, 37};
+    double t = (y - 2) / 24.0;
+    return {uint8_t(std::lround(99 + (52 - 99) * t)), uint8_t(std::lround(15 + (4 - 15) * t)),
+            uint8_t(std::lround(26 + (3 - 26) * t))};
+}
+
+bool hasColour(const Image& img, const std::function<bool(Rgb)>& pred) {
+    for (int y = 0; y < img.h; ++y)
+        for (int x = 0; x < img.w; ++x)
+            if (pred(img.rgb(x, y))) return true;
+    return false;
+}
+
+}  // namespace
+
+int checkAll(const std::string& dir) {
+    Tally t;
+    auto file = [&](int id, const char* ext) { return dir + "/" + std::to_string(id) + ext; };
+
+    t.guard("129/184", [&] {
+        BmpInfo bg = readBmp(file(129, ".bmp"));
+        BmpInfo mk = readBmp(file(184, ".bmp"));
+        t.expect(bg.w == 1223 && bg.h == 869 && bg.bitCount == 8, "129 is 1223 x 869 at 8 bpp");
+        t.expect(bg.paletteSize == 256, "129 has a 256-colour palette");
+        t.expect(mk.w == 1223 && mk.h == 869 && mk.bitCount == 1, "184 is 1223 x 869 at 1 bpp");
+        t.expect(mk.paletteSize == 2 && mk.palette[0] == Rgb{0, 0, 0} && mk.palette[1] == Rgb{255, 255, 255},
+                 "184 palette is black, white");
+        if (bg.w != mk.w || bg.h != mk.h) return;
+        // Count the way the window region is built: a pixel belongs to the
+        // window unless red, green and blue are all 16 or less.
+        auto inside = [&](int x, int y) {
+            Rgb c = mk.img.rgb(x, y);
+            return c.r > 16 || c.g > 16 || c.b > 16;
+        };
+        int runs = 0, topRow = 0, litOutside = 0, blackInside = 0, white = 0;
+        for (int y = 0; y < mk.h; ++y)
+            for (int x = 0; x < mk.w; ++x) {
+                bool in = inside(x, y);
+                if (in && (x == 0 || !inside(x - 1, y))) ++runs;
+                if (in && y == 0) ++topRow;
+                white += in;
+                bool black = bg.img.rgb(x, y) == Rgb{0, 0, 0};
+                if (in && black) ++blackInside;
+                if (!in && !black) ++litOutside;
+            }
+        std::printf("184: %d runs, %d window pixels of %d\n", runs, white, mk.w * mk.h);
+        t.expect(runs == 2838, "184 has exactly 2838 runs (has " + std::to_string(runs) + ")");
+        t.expect(topRow == 0, "184 top row is empty");
+        t.expect(blackInside == 0, "129 is never pure black inside the mask (" + std::to_string(blackInside) + ")");
+        t.expect(litOutside == 0, "129 is pure black outside the mask (" + std::to_string(litOutside) + ")");
+        struct Box { const char* what; int x, y, w, h; };
+        for (Box b : {Box{"login view", 557, 334, 590, 408}, Box{"minimise button", 1108, 254, 31, 29},
+                      Box{"close button", 1143, 256, 44, 41}}) {
+            bool all = true;
+            for (int y = b.y; y < b.y + b.h; ++y)
+                for (int x = b.x; x < b.x + b.w; ++x) all = all && inside(x, y);
+            t.expect(all, std::string("the ") + b.what + " lies wholly on the window");
+        }
+        // The frame's upper edge runs under the buttons: the rows just above
+        // them are cut away somewhere to the left, i.e. the buttons are on the
+        // top edge and not deep inside the window.
+        bool edgeNear = false;
+        for (int y = 200; y < 254 && !edgeNear; ++y) edgeNear = !inside(1120, y);
+        t.expect(edgeNear, "the caption buttons sit at the top edge of the frame");
+    });
+
+    t.guard("164", [&] {
+        BmpInfo s = readBmp(file(164, ".bmp"));
+        t.expect(s.w == 5 && s.h == 27 && s.bitCount == 24, "164 is 5 x 27 at 24 bpp");
+        bool exact = true;
+        for (int y = 0; y < s.h; ++y)
+            for (int x = 0; x < s.w; ++x)
+                if (!(s.img.rgb(x, y) == expectedStrip(y))) {
+                    exact = false;
+                    std::printf("  164 (%d,%d) is %s, wants %s\n", x, y, str(s.img.rgb(x, y)).c_str(),
+                                str(expectedStrip(y)).c_str());
+                }
+        t.expect(exact, "164 rows are exact");
+    });
+
+    struct IconWant { int id, w, h, bpp; };
+    std::vector<IconWant> icons = {{128, 48, 48, 32}, {138, 44, 41, 32}, {139, 31, 29, 32}, {179, 178, 27, 24}};
+    for (int id : {165, 166, 175, 176, 180, 181, 182, 183, 185, 186}) icons.push_back({id, 28, 22, 24});
+    for (int id : {167, 168, 169, 170, 171, 172, 173, 174, 177, 178}) icons.push_back({id, 38, 18, 24});
+    const std::vector<int> hot = {165, 175, 180, 182, 185, 168, 170, 172, 174, 178};
+
+    for (auto want : icons)
+        t.guard(std::to_string(want.id), [&] {
+            std::string name = std::to_string(want.id) + ".ico";
+            IcoInfo ico = readIco(file(want.id, ".ico"));
+            t.expect(ico.w == want.w && ico.h == want.h && ico.bitCount == want.bpp,
+                     name + " is " + std::to_string(want.w) + " x " + std::to_string(want.h) + " at " +
+                         std::to_string(want.bpp) + " bpp");
+            if (ico.w != want.w || ico.h != want.h) return;
+            if (want.bpp == 24) {
+                bool zero = true;
+                for (auto b : ico.andMask) zero = zero && b == 0;
+                t.expect(zero, name + " AND mask is all zero");
+            } else {
+                bool agrees = true;
+                int clear = 0, solid = 0;
+                for (size_t i = 0; i < ico.andMask.size(); ++i) {
+                    uint8_t a = ico.img.px[i * 4 + 3];
+                    agrees = agrees && (ico.andMask[i] == 1) == (a == 0);
+                    clear += a == 0;
+                    solid += a == 255;
+                }
+                t.expect(agrees, name + " AND mask is set exactly where alpha is 0");
+                t.expect(clear > 0 && solid > ico.w * ico.h / 4, name + " has a transparent surround and a solid body");
+            }
+            const Image& im = ico.img;
+            bool isHot = std::find(hot.begin(), hot.end(), want.id) != hot.end();
+            Rgb tl = im.rgb(0, 0), bl = im.rgb(0, im.h - 1);
+            if (want.id >= 165 && want.w == 28) {
+                Rgb top = isHot ? Rgb{109, 18, 18} : Rgb{136, 23, 23};
+                Rgb bottom = isHot ? Rgb{58, 6, 9} : Rgb{73, 7, 11};
+                t.expect(near(tl, top.r, top.g, top.b, 8) && near(bl, bottom.r, bottom.g, bottom.b, 4),
+                         name + " background gradient " + str(tl) + " to " + str(bl));
+                t.expect(hasColour(im, [&](Rgb c) { return isHot ? near(c, 203, 203, 204, 2) : near(c, 255, 255, 255, 0); }),
+                         name + (isHot ? " has a light grey glyph" : " has a white glyph"));
+                if (isHot) t.expect(!hasColour(im, [](Rgb c) { return near(c, 255, 255, 255, 20); }),
+                                    name + " (hot) has no white");
+            }
+            if (want.w == 38) {
+                Rgb top = isHot ? Rgb{166, 26, 28} : Rgb{136, 22, 23};
+                Rgb bottom = isHot ? Rgb{90, 9, 14} : Rgb{74, 8, 11};
+                t.expect(near(tl, top.r, top.g, top.b, 8) && near(bl, bottom.r, bottom.g, bottom.b, 4),
+                         name + " background gradient " + str(tl) + " to " + str(bl));
+                t.expect(hasColour(im, [&](Rgb c) {
+                             return isHot ? near(c, 223, 204, 101, 6) : (c.r > 230 && c.g > 225 && c.b > 215);
+                         }),
+                         name + (isHot ? " has gold text" : " has whitish text"));
+            }
+            if (want.id == 179) {
+                t.expect(im.rgb(0, 0) == expectedStrip(0) && im.rgb(im.w - 1, 0) == expectedStrip(0),
+                         "179 top corners equal strip row 0");
+                t.expect(im.rgb(0, im.h - 1) == expectedStrip(26) && im.rgb(im.w - 1, im.h - 1) == expectedStrip(26),
+                         "179 bottom corners equal strip row 26");
+                t.expect(hasColour(im, [](Rgb c) { return c == Rgb{255, 255, 255}; }), "179 has white lettering");
+                t.expect(hasColour(im, [](Rgb c) { return c.r > 200 && c.g > 140 && c.b < 120; }), "179 has a gold emblem");
+            }
+        });
+
+    t.guard("151", [&] {
+        Cursor c = readCur(file(151, ".cur"));
+        t.expect(c.w == 32 && c.h == 32, "151 is 32 x 32");
+        t.expect(c.hotX == 6 && c.hotY == 0, "151 hot spot is (6, 0)");
+        t.expect(c.andMask.size() == 1024 && c.andMask[0 * 32 + 6] == 0, "151 hot spot lies on the drawn hand");
+        int drawn = 0, white = 0;
+        for (int i = 0; i < 1024; ++i) {
+            drawn += c.andMask[i] == 0;
+            white += c.andMask[i] == 0 && c.xorMask[i] == 1;
+        }
+        t.expect(drawn > 150 && white > 80, "151 has a black-outlined white hand");
+    });
+
+    std::printf("artwork check: %d passed, %d failed\n", t.passed, t.failed);
+    return t.failed ? 1 : 0;
+}
+
+}  // namespace art

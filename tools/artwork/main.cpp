@@ -1,0 +1,35 @@
+// Writes every launcher resource into the given folder, or checks the files
+// already there (--check).
+#include "artwork.hpp"
+
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char** argv) {
+    using namespace art;
+    try {
+        bool check = argc > 1 && std::strcmp(argv[1], "--check") == 0;
+        std::string dir = argc > (check ? 2 : 1) ? argv[check ? 2 : 1] : "res";
+        if (check) return checkAll(dir);
+
+        Launcher l = drawLauncher();
+        writeBmp8(dir + "/129.bmp", l.background);
+        writeBmp1(dir + "/184.bmp", l.mask);
+        writeBmp24(dir + "/164.bmp", drawStrip());
+        writeIco(dir + "/128.ico", drawAppIcon(), 32);
+        writeIco(dir + "/138.ico", drawOrb(44, 41, true), 32);
+        writeIco(dir + "/139.ico", drawOrb(31, 29, false), 32);
+        writeIco(dir + "/179.ico", drawBanner(), 24);
+        for (int id : {165, 166, 175, 176, 180, 181, 182, 183, 185, 186})
+            writeIco(dir + "/" + std::to_string(id) + ".ico", drawGlyphIcon(id), 24);
+        for (int id : {167, 168, 169, 170, 171, 172, 173, 174, 177, 178})
+            writeIco(dir + "/" + std::to_string(id) + ".ico", drawWordIcon(id), 24);
+        writeCur(dir + "/151.cur", drawCursor());
+        writePreview(dir, dir + "/preview.png");
+        std::printf("wrote resources to %s (mask runs: %d)\n", dir.c_str(), countRuns(l.mask));
+        return checkAll(dir);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "artwork: %s\n", e.what());
+        return 1;
+    }
+}
