@@ -1,0 +1,72 @@
+#include <cstring>
+
+#include "platform/gdi/device.h"
+
+using namespace gdi;
+using namespace gdi::detail;
+
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
+  // A zero size gives the stock 1x1 monochrome bitmap, as on the platform.
+  if (width == 0 || height == 0) return StockBitmap();
+  if (!SizeAllowed(width, height) || planes != 1) return nullptr;
+  if (bitsPerPixel != 1 && bitsPerPixel != 24 && bitsPerPixel != 32) return nullptr;
+  Surface pixels(width, height);
+  pixels.Fill(0);
+  if (bits) {
+    const auto* bytes = static_cast<const unsigned char*>(bits);
+    // Rows of a device bitmap are WORD-aligned.
+    std::size_t stride = (static_cast<std::size_t>(width) * bitsPerPixel + 15) / 16 * 2;
+    for (int y = 0; y < height; ++y) {
+      const unsigned char* row = bytes + stride * y;
+      std::uint32_t* out = pixels.Row(y);
+      for (int x = 0; x < width; ++x) {
+        if (bitsPerPixel == 1) {
+          out[x] = (row[x >> 3] >> (7 - (x & 7))) & 1 ? 0xFFFFFFu : 0u;
+        } else if (bitsPerPixel == 24) {
+          const unsigned char* p = row + x * 3;
+          out[x] = p[0] | (p[1] << 8) | (p[2] << 16);
+        } else {
+          std::uint32_t value;
+          std::memcpy(&value, row + x * 4, 4);
+          out[x] = value;
+        }
+      }
+    }
+  }
+  return NewBitmap(std::move(pixels), static_cast<int>(bitsPerPixel), false);
+}
+
+HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
+  if (width == 0 || height == 0) return StockBitmap();
+  if (!SizeAllowed(width, height)) return nullptr;
+  // A NULL DC stands for the screen.
+  int bpp = 32;
+  if (hdc) {
+    Target target;
+    if (!TargetOf(hdc, &target)) return nullptr;
+    if (target.mono) bpp = 1;
+  }
+  Surface pixels(width, height);
+  pixels.Fill(0);
+  return NewBitmap(std::move(pixels), bpp, false);
+}
+
+// Only 32-bpp BI_RGB sections are made: the bits pointer is the surface's own
+// memory, which is 32-bpp.
+HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD) {
+  if (bits) *bits = nullptr;
+  if (!info || section || usage != DIB_RGB_COLORS) return nullptr;
+  const BITMAPINFOHEADER& header = info->bmiHeader;
+  if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biPlanes != 1 || header.biBitCount != 32 ||
+      header.biCompression != BI_RGB)
+    return nullptr;
+  long long height = header.biHeight;
+  bool topDown = height < 0;
+  if (topDown) height = -height;
+  if (!SizeAllowed(header.biWidth, height)) return nullptr;
+  Surface pixels(header.biWidth, static_cast<int>(height), topDown ? Surface::RowOrder::TopDown : Surface::RowOrder::BottomUp);
+  void* memory = pixels.Memory();
+  HBITMAP bitmap = NewBitmap(std::move(pixels), 32, true);
+  if (bitmap && bits) *bits = memory;
+  return bitmap;
+}

@@ -1,0 +1,125 @@
+#include "platform/gdi/region.h"
+
+#include <algorithm>
+
+namespace gdi {
+namespace {
+
+pixman_box32_t BoxOf(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+bool IsProper(const RECT& r) { return r.left < r.right && r.top < r.bottom; }
+
+}  // namespace
+
+Region::Region() { pixman_region32_init(&region_); }
+
+Region::Region(const RECT& rect) {
+  if (IsProper(rect))
+    pixman_region32_init_rect(&region_, rect.left, rect.top, static_cast<unsigned>(rect.right - rect.left),
+                              static_cast<unsigned>(rect.bottom - rect.top));
+  else
+    pixman_region32_init(&region_);
+}
+
+Region::Region(const Region& other) {
+  pixman_region32_init(&region_);
+  pixman_region32_copy(&region_, &other.region_);
+}
+
+Region::Region(Region&& other) noexcept {
+  pixman_region32_init(&region_);
+  pixman_region32_copy(&region_, &other.region_);
+}
+
+Region& Region::operator=(const Region& other) {
+  if (this != &other) pixman_region32_copy(&region_, &other.region_);
+  return *this;
+}
+
+Region& Region::operator=(Region&& other) noexcept { return *this = static_cast<const Region&>(other); }
+
+Region::~Region() { pixman_region32_fini(&region_); }
+
+Region Region::FromRects(const RECT* rects, std::size_t count) {
+  std::vector<pixman_box32_t> boxes;
+  boxes.reserve(count);
+  for (std::size_t i = 0; i < count; ++i)
+    if (IsProper(rects[i])) boxes.push_back(BoxOf(rects[i]));
+  Region result;
+  if (!boxes.empty()) {
+    pixman_region32_fini(&result.region_);
+    pixman_region32_init_rects(&result.region_, boxes.data(), static_cast<int>(boxes.size()));
+  }
+  return result;
+}
+
+bool Region::IsEmpty() const { return !pixman_region32_not_empty(const_cast<pixman_region32_t*>(&region_)); }
+
+RECT Region::Bounds() const {
+  if (IsEmpty()) return {};
+  const pixman_box32_t* b = pixman_region32_extents(const_cast<pixman_region32_t*>(&region_));
+  return {b->x1, b->y1, b->x2, b->y2};
+}
+
+bool Region::Contains(int x, int y) const {
+  return pixman_region32_contains_point(const_cast<pixman_region32_t*>(&region_), x, y, nullptr);
+}
+
+bool Region::Intersects(const RECT& rect) const {
+  if (!IsProper(rect)) return false;
+  pixman_box32_t box = BoxOf(rect);
+  return pixman_region32_contains_rectangle(const_cast<pixman_region32_t*>(&region_), &box) != PIXMAN_REGION_OUT;
+}
+
+std::vector<RECT> Region::Rects() const {
+  int n = 0;
+  const pixman_box32_t* boxes = pixman_region32_rectangles(const_cast<pixman_region32_t*>(&region_), &n);
+  std::vector<RECT> out;
+  out.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) out.push_back({boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
+  return out;
+}
+
+std::size_t Region::RectCount() const {
+  return static_cast<std::size_t>(pixman_region32_n_rects(const_cast<pixman_region32_t*>(&region_)));
+}
+
+void Region::Offset(int dx, int dy) { pixman_region32_translate(&region_, dx, dy); }
+
+void Region::Clear() { pixman_region32_clear(&region_); }
+
+Region& Region::Union(const Region& other) {
+  pixman_region32_union(&region_, &region_, const_cast<pixman_region32_t*>(&other.region_));
+  return *this;
+}
+
+Region& Region::Union(const RECT& rect) {
+  if (IsProper(rect))
+    pixman_region32_union_rect(&region_, &region_, rect.left, rect.top, static_cast<unsigned>(rect.right - rect.left),
+                               static_cast<unsigned>(rect.bottom - rect.top));
+  return *this;
+}
+
+Region& Region::Intersect(const Region& other) {
+  pixman_region32_intersect(&region_, &region_, const_cast<pixman_region32_t*>(&other.region_));
+  return *this;
+}
+
+Region& Region::Intersect(const RECT& rect) { return Intersect(Region(rect)); }
+
+Region& Region::Subtract(const Region& other) {
+  pixman_region32_subtract(&region_, &region_, const_cast<pixman_region32_t*>(&other.region_));
+  return *this;
+}
+
+Region& Region::Xor(const Region& other) {
+  Region both(*this);
+  both.Intersect(other);
+  Union(other);
+  return Subtract(both);
+}
+
+bool operator==(const Region& a, const Region& b) {
+  return pixman_region32_equal(const_cast<pixman_region32_t*>(&a.region_), const_cast<pixman_region32_t*>(&b.region_));
+}
+
+}  // namespace gdi

@@ -1,0 +1,285 @@
+#include "platform/kernel/kernel.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/base/handle_table.h"
+
+namespace {
+
+DWORD& LastError() {
+  static DWORD error = 0;
+  return error;
+}
+
+struct KernelObject {
+  int fd = -1;
+  ~KernelObject() {
+    if (fd >= 0) close(fd);  // releases the hold on the name
+  }
+};
+
+platform::HandleTable<KernelObject>& Objects() {
+  static platform::HandleTable<KernelObject> table(7);
+  return table;
+}
+
+// The user's local namespace: a private folder of the user's runtime dir.
+std::string NamespaceDir() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::string base = runtime && *runtime ? runtime : "/tmp";
+  std::string dir = base + "/velnariquorleth-objects-" + std::to_string(getuid());
+  mkdir(dir.c_str(), 0700);
+  return dir;
+}
+
+// Names become file names: anything but letters, digits, '-' and '_' is escaped.
+std::string EncodedName(const char* name) {
+  std::string out;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; ++p) {
+    if (std::isalnum(*p) || *p == '-' || *p == '_') {
+      out += static_cast<char>(*p);
+    } else {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", *p);
+      out += buf;
+    }
+  }
+  return out;
+}
+
+bool IsHeld(int fd) {
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    flock(fd, LOCK_UN);
+    return false;
+  }
+  return true;
+}
+
+struct GlobalBlock {
+  std::vector<unsigned char> bytes;
+  int locks = 0;
+};
+
+platform::HandleTable<GlobalBlock>& Blocks() {
+  static platform::HandleTable<GlobalBlock> table(8);
+  return table;
+}
+
+int& FailAt() {
+  static int n = 0;
+  return n;
+}
+
+bool ShouldFail() {
+  if (FailAt() <= 0) return false;
+  return --FailAt() == 0;
+}
+
+}  // namespace
+
+DWORD GetLastError() { return LastError(); }
+void SetLastError(DWORD error) { LastError() = error; }
+
+HANDLE CreateEventA(SECURITY_ATTRIBUTES*, BOOL, BOOL, LPCSTR name) {
+  if (!name || !*name) {
+    SetLastError(ERROR_SUCCESS);
+    return Objects().Add<HANDLE>(std::make_unique<KernelObject>());
+  }
+  std::string path = NamespaceDir() + "/event-" + EncodedName(name);
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
+  bool existed = IsHeld(fd);
+  flock(fd, LOCK_SH);
+  auto object = std::make_unique<KernelObject>();
+  object->fd = fd;
+  SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+  return Objects().Add<HANDLE>(std::move(object));
+}
+
+HANDLE OpenEventA(DWORD, BOOL, LPCSTR name) {
+  if (!name || !*name) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  std::string path = NamespaceDir() + "/event-" + EncodedName(name);
+  int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0 || !IsHeld(fd)) {
+    if (fd >= 0) close(fd);
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return nullptr;
+  }
+  flock(fd, LOCK_SH);
+  auto object = std::make_unique<KernelObject>();
+  object->fd = fd;
+  return Objects().Add<HANDLE>(std::move(object));
+}
+
+BOOL CloseHandle(HANDLE handle) { return Objects().Remove(handle) ? TRUE : FALSE; }
+
+DWORD GetModuleFileNameA(HMODULE, LPSTR buffer, DWORD size) {
+  if (!buffer || size == 0) return 0;
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n < 0) return 0;
+  path[n] = 0;
+  // Too small a buffer gets the path cut, terminated, and the size back.
+  DWORD length = static_cast<DWORD>(n);
+  if (length >= size) {
+    std::memcpy(buffer, path, size - 1);
+    buffer[size - 1] = 0;
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return size;
+  }
+  std::memcpy(buffer, path, length + 1);
+  return length;
+}
+
+HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes) {
+  if (ShouldFail()) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  auto block = std::make_unique<GlobalBlock>();
+  block->bytes.assign(bytes, 0);
+  (void)flags;
+  return Blocks().Add<HGLOBAL>(std::move(block));
+}
+
+HGLOBAL GlobalReAlloc(HGLOBAL memory, std::size_t bytes, UINT) {
+  GlobalBlock* block = Blocks().Find(memory);
+  if (!block || ShouldFail()) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  // A locked block cannot move, as on the platform.
+  if (block->locks > 0 && bytes > block->bytes.capacity()) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  block->bytes.resize(bytes, 0);
+  return memory;
+}
+
+LPVOID GlobalLock(HGLOBAL memory) {
+  GlobalBlock* block = Blocks().Find(memory);
+  if (!block) return nullptr;
+  ++block->locks;
+  return block->bytes.empty() ? nullptr : block->bytes.data();
+}
+
+BOOL GlobalUnlock(HGLOBAL memory) {
+  GlobalBlock* block = Blocks().Find(memory);
+  if (!block || block->locks == 0) return FALSE;
+  return --block->locks > 0 ? TRUE : FALSE;
+}
+
+HGLOBAL GlobalFree(HGLOBAL memory) { return Blocks().Remove(memory) ? nullptr : memory; }
+
+std::size_t GlobalSize(HGLOBAL memory) {
+  GlobalBlock* block = Blocks().Find(memory);
+  return block ? block->bytes.size() : 0;
+}
+
+void OutputDebugStringA(LPCSTR text) {
+  static const bool enabled = std::getenv("VELNARIQUORLETH_DEBUG") != nullptr;
+  if (!enabled || !text) return;
+  std::fprintf(stderr, "%s\n", text);
+}
+
+int MultiByteToWideChar(UINT, DWORD, LPCSTR text, int length, LPWSTR wide, int wideLength) {
+  if (!text) return 0;
+  std::size_t n = length < 0 ? std::strlen(text) + 1 : static_cast<std::size_t>(length);
+  std::u16string out;
+  for (std::size_t i = 0; i < n;) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    char32_t cp = c;
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (extra && i + static_cast<std::size_t>(extra) < n + 0) {
+      cp = c & (0x3F >> extra);
+      for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3F);
+    } else if (extra) {
+      cp = 0xFFFD;
+      extra = static_cast<int>(n - i - 1);
+    }
+    i += static_cast<std::size_t>(extra) + 1;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out += static_cast<char16_t>(0xD800 + (cp >> 10));
+      out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(cp);
+    }
+  }
+  if (wideLength == 0) return static_cast<int>(out.size());
+  if (!wide || out.size() > static_cast<std::size_t>(wideLength)) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  std::copy(out.begin(), out.end(), wide);
+  return static_cast<int>(out.size());
+}
+
+int WideCharToMultiByte(UINT, DWORD, LPCWSTR wide, int wideLength, LPSTR text, int length, LPCSTR, BOOL* usedDefault) {
+  if (!wide) return 0;
+  std::size_t n = 0;
+  if (wideLength < 0) {
+    while (wide[n]) ++n;
+    ++n;
+  } else {
+    n = static_cast<std::size_t>(wideLength);
+  }
+  std::string out;
+  for (std::size_t i = 0; i < n; ++i) {
+    char32_t cp = wide[i];
+    if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < n) cp = 0x10000 + ((cp - 0xD800) << 10) + (wide[++i] - 0xDC00);
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (cp >> 18));
+      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  if (usedDefault) *usedDefault = FALSE;
+  if (length == 0) return static_cast<int>(out.size());
+  if (!text || out.size() > static_cast<std::size_t>(length)) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  std::copy(out.begin(), out.end(), text);
+  return static_cast<int>(out.size());
+}
+
+DWORD GetTickCount() {
+  using namespace std::chrono;
+  return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+namespace kernel {
+void FailGlobalAllocationForTesting(int nth) { FailAt() = nth; }
+std::size_t LiveGlobalBlocks() { return Blocks().LiveCount(); }
+std::size_t LiveKernelHandles() { return Objects().LiveCount(); }
+}  // namespace kernel

@@ -1,0 +1,37 @@
+// How a host hands input and desktop requests to the window layer. Events
+// queue here and become window messages when the queue reaches them, so hit
+// testing runs at retrieval time, as on the platform.
+#pragma once
+
+#include <optional>
+
+#include "platform/host/host.h"
+#include "platform/user/user.h"
+
+namespace user::input {
+
+enum class Button { Left, Right, Middle };
+
+void PointerMoved(POINT screen, DWORD time);
+void ButtonChanged(Button button, bool down, POINT screen, DWORD time);
+void KeyChanged(UINT virtualKey, bool down, DWORD time);
+// The desktop asks: close (window manager, taskbar menu), minimise or
+// restore (taskbar button), or a window became active or inactive.
+void CloseRequested(HWND topLevel);
+void ShowStateRequested(HWND topLevel, host::ShowState state);
+void ActivationChanged(HWND topLevel, bool active);
+
+bool HasPendingInput();
+// The next input event as a message, or nothing if the event produced none.
+// Runs the hit test and the cursor messages on the way.
+std::optional<MSG> TakeNextInputMessage();
+
+// For the move loop: pointer and button events taken raw.
+struct RawPointerEvent {
+  enum class Kind { Move, ButtonUp, ButtonDown, Key, Other } kind = Kind::Other;
+  POINT screen;
+  UINT virtualKey = 0;
+};
+std::optional<RawPointerEvent> TakeRawEvent();
+
+}  // namespace user::input

@@ -1,0 +1,57 @@
+// System metrics and the desktop-wide parameters the system reads or sets.
+#include "platform/user/window.h"
+
+namespace {
+
+RECT WorkArea() { return host::CurrentHost().WorkArea(); }
+
+}  // namespace
+
+int GetSystemMetrics(int index) {
+  switch (index) {
+    case SM_CXSCREEN: return host::CurrentHost().ScreenSize().cx;
+    case SM_CYSCREEN: return host::CurrentHost().ScreenSize().cy;
+    case SM_CYCAPTION: return 23;
+    case SM_CXBORDER:
+    case SM_CYBORDER: return 1;
+    case SM_CXFIXEDFRAME:
+    case SM_CYFIXEDFRAME: return 3;
+    case SM_CXICON:
+    case SM_CYICON:
+    case SM_CXCURSOR:
+    case SM_CYCURSOR: return 32;
+    case SM_CXSMICON:
+    case SM_CYSMICON: return 16;
+    // The client width and height of a maximised window with a caption.
+    case SM_CXFULLSCREEN: return WorkArea().right - WorkArea().left;
+    case SM_CYFULLSCREEN: return WorkArea().bottom - WorkArea().top - GetSystemMetrics(SM_CYCAPTION);
+    case SM_CXMAXIMIZED: return WorkArea().right - WorkArea().left + 2 * GetSystemMetrics(SM_CXFIXEDFRAME);
+    case SM_CYMAXIMIZED: return WorkArea().bottom - WorkArea().top + 2 * GetSystemMetrics(SM_CYFIXEDFRAME);
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK:
+    case SM_CXDRAG:
+    case SM_CYDRAG: return 4;
+    default: return 0;
+  }
+}
+
+BOOL SystemParametersInfoA(UINT action, UINT uiParam, LPVOID pvParam, UINT) {
+  switch (action) {
+    case SPI_GETWORKAREA:
+      if (!pvParam) return FALSE;
+      *static_cast<RECT*>(pvParam) = WorkArea();
+      return TRUE;
+    case SPI_SETDRAGFULLWINDOWS:
+      // A setting of the whole desktop session, not of this window.
+      user::TheDesktop().dragFullWindows = uiParam != 0;
+      return TRUE;
+    case SPI_GETDRAGFULLWINDOWS:
+      if (!pvParam) return FALSE;
+      *static_cast<BOOL*>(pvParam) = user::TheDesktop().dragFullWindows ? TRUE : FALSE;
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+UINT GetDoubleClickTime() { return 500; }
