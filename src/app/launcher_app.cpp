@@ -1,0 +1,36 @@
+#include "app/launcher_app.h"
+
+#include "app/display_name.h"
+#include "launcher/launcher_dlg.h"
+#include "platform/framework/controls.h"
+#include "platform/kernel/kernel.h"
+
+CLauncherApp theApp;
+
+CLauncherApp::CLauncherApp() : CWinApp(nullptr) {}
+
+CLauncherApp::~CLauncherApp() = default;
+
+const MessageMap& CLauncherApp::ThisMessageMap() {
+  static const MessageMap map{&CWinApp::ThisMessageMap(), {message_map::Command(ID_HELP, &CWinApp::OnHelp)}};
+  return map;
+}
+
+BOOL CLauncherApp::InitInstance() {
+  CWinApp::InitInstance();
+
+  CShellManager* shellManager = new CShellManager;
+
+  SetRegistryKey("Local AppWizard-Generated Applications");
+
+  // Marks the running launcher for the session; held until the process ends.
+  CreateEventA(nullptr, FALSE, FALSE, kAppDisplayName);
+
+  CLauncherDlg dlg;
+  m_pMainWnd = &dlg;
+  dlg.DoModal();
+
+  if (shellManager != nullptr) delete shellManager;
+
+  return FALSE;
+}

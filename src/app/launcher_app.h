@@ -1,0 +1,17 @@
+// The application object: runs the launcher window and ends with it.
+#pragma once
+
+#include "platform/framework/winapp.h"
+
+class CLauncherApp : public CWinApp {
+ public:
+  CLauncherApp();
+  ~CLauncherApp() override;
+
+  static const MessageMap& ThisMessageMap();
+  const MessageMap* GetMessageMap() const override { return &ThisMessageMap(); }
+
+  BOOL InitInstance() override;
+};
+
+extern CLauncherApp theApp;

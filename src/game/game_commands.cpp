@@ -1,0 +1,127 @@
+// The game window's commands: its title-bar buttons, the tools menu, the
+// notification-area icon and its menu, and the way back to the login page.
+#include <cstring>
+
+#include "browser/html_view.h"
+#include "game/cache_cleaner.h"
+#include "game/game_view_dlg.h"
+#include "game/my_html_view2.h"
+#include "launcher/launcher_dlg.h"
+#include "launcher/window_handlers.h"
+#include "platform/kernel/kernel.h"
+#include "platform/shell/shell.h"
+
+namespace {
+
+constexpr const char* kLeaveQuestion = "正在游戏中，确认退出？";
+constexpr const char* kCacheCleared = "缓存清理完毕！";
+constexpr const char* kNotice = "提示";
+constexpr UINT kTrayIconId = 128;
+constexpr UINT kMenuFlags = 0x40;  // TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL, left button
+
+}  // namespace
+
+void CGameViewDlg::OnBtnMinimize() { MinimizeToTaskbar(*this); }
+
+void CGameViewDlg::OnBtnMaximize() {
+  CRect rc;
+  GetWindowRect(&rc);
+  if (rc.Height() == m_nInitHeight && rc.Width() == m_nInitWidth) {
+    ShowWindow(SW_SHOWMAXIMIZED);
+    SetMaximizeIcons(185, 186);
+  } else {
+    ShowWindow(SW_SHOWNORMAL);
+    SetMaximizeIcons(180, 181);
+  }
+  UpdateWindow();
+}
+
+bool CGameViewDlg::ConfirmLeave() {
+  if (MessageBox(kLeaveQuestion, kNotice, MB_YESNO) != IDYES) return false;
+  return m_pLauncher != nullptr && m_pLauncher->GetSafeHwnd() != nullptr;
+}
+
+// After the send this object no longer exists: nothing of it may be touched.
+void CGameViewDlg::ReturnToLogin() {
+  OutputDebugStringA("getHwnd don't null");
+  ::SendMessageA(m_pLauncher->GetSafeHwnd(), WM_RETURN_TO_LOGIN, 0, 0);
+}
+
+void CGameViewDlg::OnBtnClose() {
+  if (!ConfirmLeave()) return;
+  ReturnToLogin();
+}
+
+void CGameViewDlg::OnBtnToTray() {
+  m_nid = NOTIFYICONDATAA{};
+  m_nid.cbSize = kNotifyIconDataASize;
+  m_nid.hWnd = m_hWnd;
+  m_nid.uID = kTrayIconId;
+  m_nid.uFlags = NIF_MESSAGE | NIF_ICON;
+  m_nid.uCallbackMessage = WM_TRAY_NOTIFY;
+  m_nid.hIcon = m_hIcon;
+  Shell_NotifyIconA(NIM_ADD, &m_nid);
+  ShowWindow(SW_MINIMIZE);
+  ShowWindow(SW_HIDE);
+}
+
+void CGameViewDlg::RestoreFromTray() {
+  Shell_NotifyIconA(NIM_DELETE, &m_nid);
+  SetMaximizeIcons(180, 181);
+  ShowWindow(SW_SHOWNORMAL);
+  SetForegroundWindow();
+}
+
+LRESULT CGameViewDlg::OnTrayNotify(WPARAM, LPARAM lParam) {
+  if (lParam == WM_LBUTTONDOWN) {
+    RestoreFromTray();
+  } else if (lParam == WM_RBUTTONDOWN) {
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenuA(menu, MF_STRING, ID_TRAY_RESTORE, "还原");
+    ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuA(menu, MF_STRING, ID_TRAY_EXIT, "退出");
+    POINT at;
+    ::GetCursorPos(&at);
+    ::TrackPopupMenu(menu, kMenuFlags, at.x, at.y, 0, m_hWnd, nullptr);
+    ::DestroyMenu(menu);
+  }
+  return 0;
+}
+
+void CGameViewDlg::OnBtnTools() {
+  HMENU menu = ::CreatePopupMenu();
+  ::AppendMenuA(menu, MF_STRING, ID_GAME_REFRESH, "刷新");
+  ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  ::AppendMenuA(menu, MF_STRING, ID_GAME_CLEAR_CACHE, "清理缓存");
+  CRect rc;
+  GetDlgItem(IDC_GAME_TOOLS)->GetWindowRect(&rc);
+  ::TrackPopupMenu(menu, kMenuFlags, rc.left, rc.bottom, 0, m_hWnd, &rc);
+  ::DestroyMenu(menu);
+}
+
+void CGameViewDlg::OnBtnLink() { ::ShellExecuteA(m_hWnd, nullptr, "", nullptr, nullptr, SW_SHOWNORMAL); }
+
+BOOL CGameViewDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  switch (LOWORD(wParam)) {
+    case ID_GAME_REFRESH:
+      m_pGameView->m_pBrowserApp->Refresh();
+      break;
+    case ID_GAME_CLEAR_CACHE:
+      ClearBrowserCache();
+      MessageBox(kCacheCleared, kNotice, MB_OK);
+      break;
+    case ID_TRAY_RESTORE:
+      RestoreFromTray();
+      break;
+    case ID_TRAY_EXIT:
+      if (ConfirmLeave()) {
+        Shell_NotifyIconA(NIM_DELETE, &m_nid);
+        ReturnToLogin();
+      }
+      return TRUE;
+    default:
+      break;
+  }
+  CDialogEx::OnCommand(wParam, lParam);
+  return TRUE;
+}

@@ -1,0 +1,242 @@
+// The game window's frame and layout: creation, geometry, painting, and the
+// window-level messages.
+#include "game/game_view_dlg.h"
+
+#include <algorithm>
+
+#include "app/display_name.h"
+#include "game/my_html_view2.h"
+#include "launcher/window_handlers.h"
+#include "platform/framework/crackers.h"
+#include "platform/resources/resources.h"
+
+namespace {
+
+constexpr UINT kAppIcon = 128;
+constexpr UINT kTitleStrip = 164;
+constexpr UINT kBanner = 179;
+constexpr UINT kHandCursor = 151;
+constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
+
+HICON LoadButtonIcon(UINT id) {
+  return static_cast<HICON>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCE(id), IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR));
+}
+
+// The right-hand buttons, from the window's right edge W.
+struct TitleButton {
+  UINT id;
+  CSkinButton CGameViewDlg::*member;
+  UINT hotIcon;
+  UINT normalIcon;
+  int fromRight;
+  int y;
+  int cx;
+  int cy;
+  bool shown;  // the layout keeps the four link buttons hidden
+};
+
+constexpr TitleButton kTitleButtons[] = {
+    {IDC_GAME_TOTRAY, &CGameViewDlg::m_btnToTray, 175, 176, 112, 0, 28, 22, true},
+    {IDC_GAME_MINIMIZE, &CGameViewDlg::m_btnMinimize, 182, 183, 84, 0, 28, 22, true},
+    {IDC_GAME_MAXIMIZE, &CGameViewDlg::m_btnMaximize, 180, 181, 56, 0, 28, 22, true},
+    {IDC_GAME_CLOSE, &CGameViewDlg::m_btnClose, 165, 166, 28, 0, 28, 22, true},
+    {IDC_GAME_TOOLS, &CGameViewDlg::m_btnTools, 178, 177, 168, 4, 38, 18, true},
+    {IDC_GAME_SERVICE, &CGameViewDlg::m_btnService, 172, 171, 208, 4, 38, 18, false},
+    {IDC_GAME_FORUM, &CGameViewDlg::m_btnForum, 174, 173, 248, 4, 38, 18, false},
+    {IDC_GAME_SITE, &CGameViewDlg::m_btnSite, 170, 169, 288, 4, 38, 18, false},
+    {IDC_GAME_RECHARGE, &CGameViewDlg::m_btnRecharge, 168, 167, 328, 4, 38, 18, false},
+};
+
+// The layout's order: 1008, 1005, 1007, 1006, 1004, then 1001, 1000, 1002, 1003.
+constexpr UINT kLayoutOrder[] = {IDC_GAME_TOTRAY,   IDC_GAME_MINIMIZE, IDC_GAME_MAXIMIZE,
+                                 IDC_GAME_CLOSE,    IDC_GAME_TOOLS,    IDC_GAME_RECHARGE,
+                                 IDC_GAME_SITE,     IDC_GAME_FORUM,    IDC_GAME_SERVICE};
+
+const TitleButton& ButtonOf(UINT id) {
+  return *std::find_if(std::begin(kTitleButtons), std::end(kTitleButtons), [id](const TitleButton& b) { return b.id == id; });
+}
+
+}  // namespace
+
+const CRuntimeClass CGameViewDlg::classCGameViewDlg{"CGameViewDlg", &CWnd::classCWnd};
+
+CGameViewDlg::CGameViewDlg() : CDialogEx(IDD_GAMEVIEW_DIALOG, nullptr) {
+  m_hIcon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCE(kAppIcon));
+  m_pGameView = nullptr;
+  m_pLauncher = nullptr;
+}
+
+CGameViewDlg::~CGameViewDlg() {
+  if (m_pGameView != nullptr) {
+    delete m_pGameView;
+    m_pGameView = nullptr;
+  }
+}
+
+const MessageMap& CGameViewDlg::ThisMessageMap() {
+  using namespace message_map;
+  static const MessageMap map{&CDialogEx::ThisMessageMap(),
+                              {
+                                  Size(&CGameViewDlg::OnSize),
+                                  Close(&CGameViewDlg::OnClose),
+                                  Paint(&CGameViewDlg::OnPaint),
+                                  QueryDragIcon(&CGameViewDlg::OnQueryDragIcon),
+                                  MouseMessage(WM_LBUTTONDBLCLK, &CGameViewDlg::OnLButtonDblClk),
+                                  NcHitTest(&CGameViewDlg::OnNcHitTest),
+                                  SysCommand(&CGameViewDlg::OnSysCommand),
+                                  Command(IDC_GAME_MINIMIZE, &CGameViewDlg::OnBtnMinimize, BN_CLICKED),
+                                  Command(IDC_GAME_MAXIMIZE, &CGameViewDlg::OnBtnMaximize, BN_CLICKED),
+                                  Command(IDC_GAME_CLOSE, &CGameViewDlg::OnBtnClose, BN_CLICKED),
+                                  Message(WM_TRAY_NOTIFY, &CGameViewDlg::OnTrayNotify),
+                                  Command(IDC_GAME_TOTRAY, &CGameViewDlg::OnBtnToTray, BN_CLICKED),
+                                  CommandRange(IDC_GAME_SITE, IDC_GAME_SERVICE, &CGameViewDlg::OnBtnLink, BN_CLICKED),
+                                  Command(IDC_GAME_TOOLS, &CGameViewDlg::OnBtnTools, BN_CLICKED),
+                              }};
+  return map;
+}
+
+BOOL CGameViewDlg::OnInitDialog() {
+  CDialogEx::OnInitDialog();
+
+  SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+  SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+
+  m_pGameView = new CMyHtmlView2;
+
+  // No frame change is asked for: the client area stays the captioned one
+  // until the window's size changes below.
+  LONG style = ::GetWindowLongA(m_hWnd, GWL_STYLE);
+  ::SetWindowLongA(m_hWnd, GWL_STYLE, style - static_cast<LONG>(WS_CAPTION | DS_FIXEDSYS));
+
+  ModifyStyle(0, WS_SYSMENU | WS_MINIMIZEBOX, 0);
+
+  m_bmpTitle.Attach(::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(kTitleStrip)));
+
+  CRect client;
+  GetClientRect(&client);
+
+  BITMAP bm{};
+  m_bmpTitle.GetBitmap(&bm);
+  m_nTitleHeight = bm.bmHeight;
+
+  m_pGameView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE,
+                      CRect(client.left, client.top + m_nTitleHeight, client.right, client.bottom), this,
+                      AFX_IDW_PANE_FIRST, nullptr);
+
+  int right = client.right;
+  for (const TitleButton& b : kTitleButtons)
+    SetUpButton(this->*b.member, b.id, b.hotIcon, b.normalIcon, right - b.fromRight, b.y, b.cx, b.cy);
+
+  m_btnLogo.SubclassDlgItem(IDC_GAME_LOGO, this);
+  m_btnLogo.SetIcons(LoadButtonIcon(kBanner), nullptr);
+  m_btnLogo.BrightenHotFace();
+  m_btnLogo.FitToImage();
+  m_btnLogo.SetTransparent(TRUE);
+  m_btnLogo.SetBorder(FALSE);
+  m_btnLogo.SetFlatStyle(FALSE);
+  GetDlgItem(IDC_GAME_LOGO)->SetWindowPos(nullptr, 0, 0, 178, 27, SWP_SHOWWINDOW);
+
+  m_pGameView->Navigate2(m_strGameUrl, 0, nullptr, nullptr, nullptr, 0);
+
+  SetWindowText(kAppDisplayName);
+
+  RECT work;
+  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  int width = (work.right - work.left) * 3 / 4;
+  int height = static_cast<int>(width * 0.65);
+  // Screen coordinates as they stand: a work area that does not start at 0
+  // does not shift the window.
+  int x = (work.right - work.left - width) / 2;
+  int y = (work.bottom - work.top - height) / 2;
+  m_nInitWidth = width;
+  m_nInitHeight = height;
+  SetWindowPos(nullptr, x, y, width, height, SWP_SHOWWINDOW);
+
+  return TRUE;
+}
+
+void CGameViewDlg::SetUpButton(CSkinButton& button, UINT id, UINT hotIcon, UINT normalIcon, int x, int y, int cx,
+                               int cy) {
+  button.SubclassDlgItem(id, this);
+  HICON hot = LoadButtonIcon(hotIcon);
+  HICON normal = LoadButtonIcon(normalIcon);
+  button.SetIcons(hot, normal);
+  button.FitToImage();
+  button.SetTransparent(TRUE);
+  button.SetBorder(FALSE);
+  button.SetButtonCursor(kHandCursor);
+  GetDlgItem(static_cast<int>(id))->SetWindowPos(nullptr, x, y, cx, cy, SWP_SHOWWINDOW);
+}
+
+void CGameViewDlg::SetMaximizeIcons(UINT hotIcon, UINT normalIcon) {
+  m_btnMaximize.SetIcons(LoadButtonIcon(hotIcon), LoadButtonIcon(normalIcon));
+}
+
+void CGameViewDlg::OnSize(UINT type, int cx, int cy) {
+  if (type == SIZE_MAXIMIZED) {
+    int fullWidth = GetSystemMetrics(SM_CXFULLSCREEN);
+    RECT work;
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    SetWindowPos(nullptr, 0, 0, std::min(cx, fullWidth), std::min(cy, static_cast<int>(work.bottom)), SWP_SHOWWINDOW);
+  }
+  if (m_pGameView != nullptr) {
+    CRect rc;
+    GetClientRect(&rc);
+    m_pGameView->SetWindowPos(nullptr, 0, m_nTitleHeight, rc.right - rc.left, rc.bottom - m_nTitleHeight - rc.top,
+                              SWP_SHOWWINDOW);
+    for (UINT id : kLayoutOrder) {
+      const TitleButton& b = ButtonOf(id);
+      GetDlgItem(static_cast<int>(id))
+          ->SetWindowPos(nullptr, rc.right - b.fromRight, b.y, b.cx, b.cy, b.shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
+    }
+  }
+  Default();
+}
+
+// Closing the game window (Alt+F4, the taskbar's Close) asks like the close
+// button: hiding it would leave the player with no window at all.
+void CGameViewDlg::OnClose() { OnBtnClose(); }
+
+void CGameViewDlg::OnPaint() {
+  if (IsIconic()) {
+    PaintMinimizedIcon(*this, m_hIcon);
+    return;
+  }
+  CPaintDC dc(this);
+  CBrush brush;
+  CGdiObject* oldBrush = nullptr;
+  if (brush.CreatePatternBrush(&m_bmpTitle)) oldBrush = dc.SelectObject(&brush);
+  CRect rc;
+  GetClientRect(&rc);
+  dc.Rectangle(rc.left, rc.top, rc.right, m_nTitleHeight);
+  if (oldBrush) dc.SelectObject(oldBrush);
+}
+
+HCURSOR CGameViewDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
+
+void CGameViewDlg::OnLButtonDblClk(UINT, CPoint point) {
+  CRect title;
+  GetClientRect(&title);
+  title.bottom = m_nTitleHeight;
+  if (!title.PtInRect(point)) return;
+  CRect client;
+  GetClientRect(&client);
+  if (client.Width() > m_nInitWidth || client.Height() > m_nInitHeight) {
+    ShowWindow(SW_SHOWNORMAL);
+    SetMaximizeIcons(180, 181);
+  } else {
+    ShowWindow(SW_SHOWMAXIMIZED);
+    SetMaximizeIcons(185, 186);
+  }
+}
+
+LRESULT CGameViewDlg::OnNcHitTest(CPoint point) { return DragOnHitTest(*this, point); }
+
+void CGameViewDlg::OnSysCommand(UINT, LPARAM) { Default(); }
+
+BOOL CGameViewDlg::PreTranslateMessage(MSG* msg) {
+  // Escape and Enter go to the page, never to the dialog manager.
+  if (msg->message == WM_KEYDOWN && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN))
+    return CWnd::PreTranslateMessage(msg);
+  return CDialogEx::PreTranslateMessage(msg);
+}

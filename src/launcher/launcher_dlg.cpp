@@ -1,0 +1,179 @@
+#include "launcher/launcher_dlg.h"
+
+#include <cstring>
+
+#include "app/display_name.h"
+#include "controls/region_from_mask.h"
+#include "game/game_view_dlg.h"
+#include "launcher/desktop_shortcut.h"
+#include "launcher/login_page.h"
+#include "launcher/my_html_view.h"
+#include "launcher/window_handlers.h"
+#include "platform/framework/crackers.h"
+#include "platform/framework/winapp.h"
+#include "platform/resources/resources.h"
+
+namespace {
+
+constexpr UINT kBackgroundBitmap = 129;
+constexpr UINT kMaskBitmap = 184;
+constexpr UINT kAppIcon = 128;
+constexpr UINT IDC_BTN_CLOSE = 1011;
+constexpr UINT IDC_BTN_MINIMIZE = 1010;
+constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
+
+struct CaptionButton {
+  UINT id;
+  CSkinButton CLauncherDlg::*member;
+  UINT icon;
+  int x, y, cx, cy;
+};
+
+}  // namespace
+
+CLauncherDlg::CLauncherDlg() : CDialogEx(IDD_LAUNCHER_DIALOG, nullptr) {
+  m_hIcon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCE(kAppIcon));
+  m_pLoginView = new CMyHtmlView;
+  m_pGameDlg = nullptr;
+}
+
+CLauncherDlg::~CLauncherDlg() = default;
+
+const MessageMap& CLauncherDlg::ThisMessageMap() {
+  using namespace message_map;
+  static const MessageMap map{&CDialogEx::ThisMessageMap(),
+                              {
+                                  Paint(&CLauncherDlg::OnPaint),
+                                  QueryDragIcon(&CLauncherDlg::OnQueryDragIcon),
+                                  NcHitTest(&CLauncherDlg::OnNcHitTest),
+                                  EraseBkgnd(&CLauncherDlg::OnEraseBkgnd),
+                                  Command(IDC_BTN_CLOSE, &CLauncherDlg::OnBtnClose, BN_CLICKED),
+                                  Command(IDC_BTN_MINIMIZE, &CLauncherDlg::OnBtnMinimize, BN_CLICKED),
+                                  Message(WM_RETURN_TO_LOGIN, &CLauncherDlg::OnReturnToLogin),
+                              }};
+  return map;
+}
+
+BOOL CLauncherDlg::OnInitDialog() {
+  CDialogEx::OnInitDialog();
+
+  SetIcon(m_hIcon, TRUE);
+  SetIcon(m_hIcon, FALSE);
+
+  // The caption and border go; the frame is recalculated when the shape is set.
+  LONG style = ::GetWindowLongA(m_hWnd, GWL_STYLE);
+  style &= ~static_cast<LONG>(WS_CAPTION);
+  ::SetWindowLongA(m_hWnd, GWL_STYLE, style);
+
+  ModifyStyle(0, WS_SYSMENU | WS_MINIMIZEBOX, 0);
+
+  SetWindowText(kAppDisplayName);
+
+  m_bmpBackground.Attach(::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(kBackgroundBitmap)));
+
+  ShapeFromMask();
+  SetUpCaptionButtons();
+  CreateLoginView();
+
+  if (std::strcmp(AfxGetApp()->m_lpCmdLine, "") == 0) CreateDesktopShortcut();
+
+  m_pGameDlg = new CGameViewDlg;
+
+  return TRUE;
+}
+
+void CLauncherDlg::ShapeFromMask() {
+  CBitmap mask;
+  if (!mask.Attach(::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(kMaskBitmap)))) return;
+  CRgn* region = RegionFromMaskBitmap(mask);
+  HRGN handle = region ? static_cast<HRGN>(region->m_hObject) : nullptr;
+  ::SetWindowRgn(m_hWnd, handle, TRUE);
+  mask.DeleteObject();
+}
+
+void CLauncherDlg::SetUpCaptionButtons() {
+  static const CaptionButton buttons[] = {
+      {IDC_BTN_MINIMIZE, &CLauncherDlg::m_btnMinimize, 139, 1108, 254, 31, 29},
+      {IDC_BTN_CLOSE, &CLauncherDlg::m_btnClose, 138, 1143, 256, 44, 41},
+  };
+  for (const CaptionButton& b : buttons) {
+    CSkinButton& button = this->*b.member;
+    button.SubclassDlgItem(b.id, this);
+    auto icon = static_cast<HICON>(
+        ::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCE(b.icon), IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR));
+    button.SetIcons(icon, nullptr);
+    button.FitToImage();
+    button.SetTransparent(TRUE);
+    button.SetBorder(FALSE);
+    GetDlgItem(static_cast<int>(b.id))->SetWindowPos(nullptr, b.x, b.y, b.cx, b.cy, SWP_SHOWWINDOW);
+  }
+}
+
+void CLauncherDlg::CreateLoginView() {
+  m_pLoginView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST, nullptr);
+  m_pLoginView->SetWindowPos(nullptr, 557, 334, 590, 408, SWP_HIDEWINDOW);
+  m_pLoginView->m_pLauncher = this;
+  m_pLoginView->Navigate2(kLoginPageUrl, 0, nullptr, nullptr, nullptr, 0);
+}
+
+void CLauncherDlg::OnPaint() {
+  if (IsIconic()) {
+    PaintMinimizedIcon(*this, m_hIcon);
+    return;
+  }
+  {
+    CPaintDC dc(this);
+    BITMAP bm;
+    // Without the artwork there is nothing to paint; the region hides the rest.
+    if (m_bmpBackground.GetSafeHandle() && m_bmpBackground.GetBitmap(&bm)) {
+      CDC memDC;
+      memDC.CreateCompatibleDC(&dc);
+      CBitmap* oldBitmap = memDC.SelectObject(&m_bmpBackground);
+      dc.BitBlt(0, 0, bm.bmWidth, bm.bmHeight, &memDC, 0, 0, SRCCOPY);
+      memDC.SelectObject(oldBitmap);
+      memDC.DeleteDC();
+    }
+  }
+  Default();
+}
+
+HCURSOR CLauncherDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
+
+LRESULT CLauncherDlg::OnNcHitTest(CPoint point) { return DragOnHitTest(*this, point); }
+
+BOOL CLauncherDlg::OnEraseBkgnd(CDC*) { return TRUE; }
+
+BOOL CLauncherDlg::PreTranslateMessage(MSG* msg) {
+  if (msg->message == WM_KEYDOWN && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN)) return FALSE;
+  return CDialogEx::PreTranslateMessage(msg);
+}
+
+void CLauncherDlg::OnOK() { CDialogEx::OnOK(); }
+
+void CLauncherDlg::OnBtnClose() {
+  OnOK();
+  if (m_pLoginView != nullptr) delete m_pLoginView;
+  if (m_pGameDlg != nullptr) delete m_pGameDlg;
+}
+
+void CLauncherDlg::OnBtnMinimize() { MinimizeToTaskbar(*this); }
+
+void CLauncherDlg::OpenGameWindow(CString url) {
+  // A second hand-over while the game window is open has nothing to open.
+  if (m_pGameDlg->GetSafeHwnd()) return;
+  m_pGameDlg->m_strGameUrl = url;
+  m_pGameDlg->m_pLauncher = this;
+  m_pGameDlg->Create(IDD_GAMEVIEW_DIALOG, this);
+  m_pGameDlg->ShowWindow(SW_SHOWNORMAL);
+  ShowWindow(SW_HIDE);
+}
+
+LRESULT CLauncherDlg::OnReturnToLogin(WPARAM, LPARAM) {
+  m_pLoginView->Navigate2(kLoginPageUrl, 0, nullptr, nullptr, nullptr, 0);
+  m_pGameDlg->ShowWindow(SW_HIDE);
+  ShowWindow(SW_SHOWNORMAL);
+  if (m_pGameDlg != nullptr) delete m_pGameDlg;
+  m_pGameDlg = nullptr;
+  m_pGameDlg = new CGameViewDlg;
+  return 0;
+}

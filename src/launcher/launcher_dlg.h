@@ -1,0 +1,52 @@
+// The launcher window: fixed, shaped from artwork, with the login page view;
+// hands over to the game window and takes the player back.
+#pragma once
+
+#include "controls/skin_button.h"
+#include "platform/framework/dialog.h"
+
+class CMyHtmlView;
+class CGameViewDlg;
+
+inline constexpr UINT IDD_LAUNCHER_DIALOG = 102;
+inline constexpr UINT WM_RETURN_TO_LOGIN = WM_USER + 1000;
+
+class CLauncherDlg : public CDialogEx {
+ public:
+  CLauncherDlg();
+  ~CLauncherDlg() override;
+
+  static const MessageMap& ThisMessageMap();
+  const MessageMap* GetMessageMap() const override { return &ThisMessageMap(); }
+
+  BOOL PreTranslateMessage(MSG* msg) override;
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+  // Opens the game window on `url` and hides the launcher.
+  void OpenGameWindow(CString url);
+
+  // For the tests: the parts the launcher owns.
+  CMyHtmlView* LoginView() const { return m_pLoginView; }
+  CGameViewDlg* GameDialog() const { return m_pGameDlg; }
+
+ protected:
+  void OnPaint();
+  HCURSOR OnQueryDragIcon();
+  LRESULT OnNcHitTest(CPoint point);
+  BOOL OnEraseBkgnd(CDC* dc);
+  void OnBtnClose();
+  void OnBtnMinimize();
+  LRESULT OnReturnToLogin(WPARAM wParam, LPARAM lParam);
+
+  void ShapeFromMask();
+  void SetUpCaptionButtons();
+  void CreateLoginView();
+
+  HICON m_hIcon;
+  CSkinButton m_btnMinimize;
+  CSkinButton m_btnClose;
+  CMyHtmlView* m_pLoginView;
+  CGameViewDlg* m_pGameDlg;
+  CBitmap m_bmpBackground;
+};
