@@ -1,12 +1,14 @@
 // The program's entry on the desktop: the GTK host, then the framework.
 #include <string>
 
+#include "browser/engine/webkit/webkit_engine.h"
 #include "platform/framework/winapp.h"
 #include "platform/host/gtk/gtk_host.h"
 
 int main(int argc, char** argv) {
   host::GtkHost desktop(&argc, &argv);
   host::InstallHost(&desktop);
+  InstallWebKitEngine();
   // The command line after the program's name, as the platform hands it over.
   std::string commandLine;
   for (int i = 1; i < argc; ++i) {

@@ -1,0 +1,75 @@
+// What a browser view needs from an engine, and the process's engine factory
+// (the program installs WebKit; tests use the scripted engine, the default).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/base/win_types.h"
+#include "platform/host/host.h"
+
+namespace browser {
+
+// What an engine reports, implemented by the view. Every call but HostFlags
+// comes from the message loop (a step posted to the pane), never from inside
+// a call on the engine, as a real engine's events do.
+class EngineEvents {
+ public:
+  // A navigation of the top page (mainFrame) or of a frame was committed.
+  virtual void NavigationCommitted(const std::string& url, bool mainFrame) = 0;
+  virtual void DocumentComplete(const std::string& url, bool mainFrame) = 0;
+  // The link under the pointer; empty when there is none.
+  virtual void StatusTextChanged(const std::string& text) = 0;
+  // A page asks for a new window; true cancels it (nothing opens).
+  virtual bool NewWindowRequested(const std::string& url, const std::string& referrer, DWORD flags) = 0;
+  // Asked as each document is set up, before it paints: DOCHOSTUIFLAG bits.
+  virtual DWORD HostFlags() = 0;
+
+ protected:
+  ~EngineEvents() = default;
+};
+
+enum class DocumentKind { None, Other, Html };  // Other: a picture, a text file...
+enum class BodyKind { None, Body, Frameset };
+
+class Engine {
+ public:
+  virtual ~Engine() = default;
+
+  virtual void Navigate(const std::string& url) = 0;
+  virtual void Stop() = 0;
+  virtual void Reload() = 0;
+  // Silent: the engine shows no dialog boxes of its own.
+  virtual void SetSilent(bool silent) = 0;
+  virtual bool Silent() const = 0;
+  virtual bool Busy() const = 0;
+  virtual std::string LocationUrl() const = 0;
+
+  // The top-level document, and its body; the setters change the live page
+  // and return false when there is nothing to change.
+  virtual DocumentKind TopDocument() const = 0;
+  virtual BodyKind TopBody() const = 0;
+  virtual bool SetBodyAttribute(const std::string& name, const std::string& value) = 0;
+  virtual bool SetBodyStyle(const std::string& property, const std::string& value) = 0;
+
+  // The widget the host places over the pane.
+  virtual host::NativeChild* Widget() = 0;
+  // The view is going: no more events reach it.
+  virtual void Disconnect() = 0;
+};
+
+using EngineFactory = std::function<std::unique_ptr<Engine>(HWND pane, EngineEvents* events)>;
+void SetEngineFactory(EngineFactory factory);
+// The installed engine, or the scripted one when none was installed.
+std::unique_ptr<Engine> CreateEngine(HWND pane, EngineEvents* events);
+
+// The pane: the child window that holds an engine's widget. Its window
+// procedure runs the steps engines post to it.
+LPCSTR PaneClassName();
+// Runs `step` from the message loop in the pane's window procedure; the step
+// is dropped when the pane is destroyed or its owner calls DropPosted first.
+void PostToPane(HWND pane, const void* owner, std::function<void()> step);
+void DropPosted(const void* owner);
+
+}  // namespace browser

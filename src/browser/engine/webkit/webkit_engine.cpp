@@ -1,0 +1,295 @@
+#include "browser/engine/webkit/webkit_engine.h"
+
+#include <cstdio>
+#include <string>
+
+#include "browser/engine/engine.h"
+#include "browser/engine/webkit/webkit_context.h"
+#include "browser/web_browser_interfaces.h"
+#include "platform/host/gtk/gtk_native_child.h"
+
+#if __has_include("platform/shell/shell_execute.h")
+#include "platform/shell/shell_execute.h"
+#define HAVE_LAYER_SHELL_EXECUTE 1
+#endif
+
+namespace browser::webkit {
+namespace {
+
+constexpr char kFolder[] = "velnariquorleth";
+// Our scripts and their messages live apart from the page's own scripts, so
+// a page cannot speak for its frames.
+constexpr char kWorld[] = "velnariquorleth";
+constexpr char kFrameChannel[] = "frameEvents";
+
+// Frames report from inside, as the UI process does not see their loads:
+// committed at document start, complete at their load event. The top page is
+// reported by load-changed.
+constexpr char kFrameScript[] = R"(
+(function () {
+  if (window === window.top) return;
+  function post(kind) {
+    try { window.webkit.messageHandlers.frameEvents.postMessage(kind + ' ' + location.href); } catch (e) {}
+  }
+  post('commit');
+  if (document.readyState === 'complete') post('complete');
+  else window.addEventListener('load', function () { post('complete'); });
+})();
+)";
+
+// A JavaScript string literal of `text`.
+std::string Quoted(const std::string& text) {
+  std::string out = "'";
+  for (unsigned char c : text) {
+    if (c == '\\' || c == '\'') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char buffer[8];
+      std::snprintf(buffer, sizeof buffer, "\\x%02x", c);
+      out += buffer;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "'";
+}
+
+// Only web addresses leave for the user's browser: a page must not get a
+// local file or another program's scheme opened through us.
+bool IsWebAddress(const std::string& url) {
+  return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+}
+
+void OpenInUsersBrowser(const std::string& url) {
+  if (!IsWebAddress(url)) return;
+#ifdef HAVE_LAYER_SHELL_EXECUTE
+  ::ShellExecuteA(nullptr, "open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+#else
+  g_app_info_launch_default_for_uri(url.c_str(), nullptr, nullptr);
+#endif
+}
+
+class WebViewChild final : public host::GtkNativeChild {
+ public:
+  explicit WebViewChild(GtkWidget* widget) : widget_(widget) {}
+  GtkWidget* Widget() override { return widget_; }
+
+ private:
+  GtkWidget* widget_;
+};
+
+class WebKitEngine final : public Engine {
+ public:
+  WebKitEngine(HWND pane, EngineEvents* events) : pane_(pane), events_(events) {
+    content_ = webkit_user_content_manager_new();
+    g_signal_connect(content_, (std::string("script-message-received::") + kFrameChannel).c_str(),
+                     G_CALLBACK(&WebKitEngine::OnFrameMessage), this);
+    webkit_user_content_manager_register_script_message_handler_in_world(content_, kFrameChannel, kWorld);
+    WebKitUserScript* script =
+        webkit_user_script_new_for_world(kFrameScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content_, script);
+    webkit_user_script_unref(script);
+
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedWebContext(),
+                                         "user-content-manager", content_, nullptr));
+    g_object_ref_sink(view_);
+    g_signal_connect(view_, "load-changed", G_CALLBACK(&WebKitEngine::OnLoadChanged), this);
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(&WebKitEngine::OnDecidePolicy), this);
+    g_signal_connect(view_, "create", G_CALLBACK(&WebKitEngine::OnCreate), this);
+    g_signal_connect(view_, "mouse-target-changed", G_CALLBACK(&WebKitEngine::OnMouseTarget), this);
+    g_signal_connect(view_, "script-dialog", G_CALLBACK(&WebKitEngine::OnScriptDialog), this);
+    widget_ = std::make_unique<WebViewChild>(GTK_WIDGET(view_));
+    gtk_widget_show(GTK_WIDGET(view_));
+    ApplyHostFlags();
+  }
+
+  ~WebKitEngine() override {
+    DropPosted(this);
+    g_signal_handlers_disconnect_by_data(view_, this);
+    g_signal_handlers_disconnect_by_data(content_, this);
+    webkit_web_view_stop_loading(view_);
+    gtk_widget_destroy(GTK_WIDGET(view_));
+    g_object_unref(view_);
+    g_object_unref(content_);
+  }
+
+  void Navigate(const std::string& url) override { webkit_web_view_load_uri(view_, url.c_str()); }
+  void Stop() override { webkit_web_view_stop_loading(view_); }
+  void Reload() override { webkit_web_view_reload(view_); }
+  void SetSilent(bool silent) override { silent_ = silent; }
+  bool Silent() const override { return silent_; }
+  bool Busy() const override { return webkit_web_view_is_loading(view_); }
+  std::string LocationUrl() const override {
+    const char* uri = webkit_web_view_get_uri(view_);
+    return uri ? uri : "";
+  }
+
+  DocumentKind TopDocument() const override { return document_; }
+  // The body's kind is checked by the script that changes it.
+  BodyKind TopBody() const override { return document_ == DocumentKind::Html ? BodyKind::Body : BodyKind::None; }
+  bool SetBodyAttribute(const std::string& name, const std::string& value) override {
+    return Run("var b = document.body; if (b && b.tagName === 'BODY') b.setAttribute(" + Quoted(name) + ", " +
+               Quoted(value) + ");");
+  }
+  bool SetBodyStyle(const std::string& property, const std::string& value) override {
+    return Run("var b = document.body; if (b) b.style[" + Quoted(property) + "] = " + Quoted(value) + ";");
+  }
+
+  host::NativeChild* Widget() override { return widget_.get(); }
+
+  void Disconnect() override {
+    events_ = nullptr;
+    DropPosted(this);
+    webkit_web_view_stop_loading(view_);
+  }
+
+ private:
+  // Runs in the top page's own world, so the page sees the change at once.
+  bool Run(const std::string& body) {
+    if (document_ != DocumentKind::Html) return false;
+    std::string script = "(function () { " + body + " })();";
+    webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+    return true;
+  }
+
+  void Post(std::function<void(EngineEvents&)> deliver) {
+    if (!events_) return;
+    PostToPane(pane_, this, [this, deliver = std::move(deliver)] {
+      if (events_) deliver(*events_);
+    });
+  }
+
+  // The host's flags as a user style sheet for the top document, in place
+  // before the document paints.
+  void ApplyHostFlags() {
+    DWORD flags = events_ ? events_->HostFlags() : 0;
+    webkit_user_content_manager_remove_all_style_sheets(content_);
+    if (!(flags & DOCHOSTUIFLAG_SCROLL_NO)) return;
+    WebKitUserStyleSheet* sheet = webkit_user_style_sheet_new(
+        "html, body { overflow: hidden !important; }", WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+    webkit_user_content_manager_add_style_sheet(content_, sheet);
+    webkit_user_style_sheet_unref(sheet);
+  }
+
+  static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, WebKitEngine* self) {
+    const char* uri = webkit_web_view_get_uri(view);
+    std::string url = uri ? uri : "";
+    if (event == WEBKIT_LOAD_COMMITTED) {
+      self->document_ = self->pendingDocument_;
+      self->Post([url](EngineEvents& e) { e.NavigationCommitted(url, true); });
+    } else if (event == WEBKIT_LOAD_FINISHED) {
+      self->Post([url](EngineEvents& e) { e.DocumentComplete(url, true); });
+    }
+  }
+
+  static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                 WebKitEngine* self) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+      WebKitNavigationAction* action =
+          webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+      const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+      std::string url = uri ? uri : "";
+      DWORD flags = webkit_navigation_action_is_user_gesture(action) ? NWMF_USERINITED : 0;
+      // Never inside our windows: the view decides, and what it lets go on
+      // opens in the user's browser.
+      webkit_policy_decision_ignore(decision);
+      std::string referrer = self->LocationUrl();
+      self->Post([url, referrer, flags](EngineEvents& e) {
+        if (!e.NewWindowRequested(url, referrer, flags)) OpenInUsersBrowser(url);
+      });
+      return TRUE;
+    }
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+      auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+      if (webkit_response_policy_decision_is_main_frame_main_resource(response)) {
+        const char* mime = webkit_uri_response_get_mime_type(webkit_response_policy_decision_get_response(response));
+        std::string mimeType = mime ? mime : "";
+        self->pendingDocument_ =
+            mimeType == "text/html" || mimeType == "application/xhtml+xml" ? DocumentKind::Html : DocumentKind::Other;
+        self->ApplyHostFlags();
+      }
+    }
+    return FALSE;  // WebKit's own decision
+  }
+
+  static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction*, WebKitEngine*) { return nullptr; }
+
+  static void OnMouseTarget(WebKitWebView*, WebKitHitTestResult* hit, guint, WebKitEngine* self) {
+    const char* uri = webkit_hit_test_result_context_is_link(hit) ? webkit_hit_test_result_get_link_uri(hit) : nullptr;
+    std::string text = uri ? uri : "";
+    if (text == self->statusText_) return;
+    self->statusText_ = text;
+    self->Post([text](EngineEvents& e) { e.StatusTextChanged(text); });
+  }
+
+  static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog*, WebKitEngine* self) { return self->silent_; }
+
+  static void OnFrameMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, WebKitEngine* self) {
+    JSCValue* value = webkit_javascript_result_get_js_value(result);
+    if (!jsc_value_is_string(value)) return;
+    char* text = jsc_value_to_string(value);
+    std::string message = text ? text : "";
+    g_free(text);
+    std::size_t space = message.find(' ');
+    if (space == std::string::npos) return;
+    std::string kind = message.substr(0, space);
+    std::string url = message.substr(space + 1);
+    if (kind == "commit")
+      self->Post([url](EngineEvents& e) { e.NavigationCommitted(url, false); });
+    else if (kind == "complete")
+      self->Post([url](EngineEvents& e) { e.DocumentComplete(url, false); });
+  }
+
+  HWND pane_;
+  EngineEvents* events_;
+  WebKitUserContentManager* content_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+  std::unique_ptr<WebViewChild> widget_;
+  bool silent_ = false;
+  DocumentKind document_ = DocumentKind::None;
+  DocumentKind pendingDocument_ = DocumentKind::Html;
+  std::string statusText_;
+};
+
+std::string FolderUnder(const char* base) {
+  char* path = g_build_filename(base, kFolder, nullptr);
+  std::string result = path;
+  g_free(path);
+  return result;
+}
+
+}  // namespace
+
+WebKitWebsiteDataManager* SharedWebsiteDataManager() {
+  static WebKitWebsiteDataManager* manager = [] {
+    std::string data = FolderUnder(g_get_user_data_dir());
+    std::string cache = FolderUnder(g_get_user_cache_dir());
+    auto* m = webkit_website_data_manager_new("base-data-directory", data.c_str(), "base-cache-directory",
+                                              cache.c_str(), nullptr);
+    std::string cookies = data + "/cookies.sqlite";
+    webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(m), cookies.c_str(),
+                                                 WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+    return m;
+  }();
+  return manager;
+}
+
+WebKitWebContext* SharedWebContext() {
+  static WebKitWebContext* context = [] {
+    WebKitWebContext* c = webkit_web_context_new_with_website_data_manager(SharedWebsiteDataManager());
+    webkit_web_context_set_cache_model(c, WEBKIT_CACHE_MODEL_WEB_BROWSER);
+    return c;
+  }();
+  return context;
+}
+
+}  // namespace browser::webkit
+
+void InstallWebKitEngine() {
+  browser::SetEngineFactory([](HWND pane, browser::EngineEvents* events) -> std::unique_ptr<browser::Engine> {
+    return std::make_unique<browser::webkit::WebKitEngine>(pane, events);
+  });
+}
