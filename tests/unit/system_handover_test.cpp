@@ -188,7 +188,7 @@ TEST_F(HandOverTest, OpeningHidesTheLauncherAndLeavingBringsItBackWhereItWasOnTh
 }
 
 TEST_F(HandOverTest, ManyVisitsKeepOneGameObjectAtMostOneGameWindowAndNoLeaks) {
-  constexpr int kVisits = 300;
+  constexpr int kVisits = 1000;
   std::size_t windowsAtStart = 0, gdiAtStart = 0, iconsAtStart = 0;
   int maxGameWindows = 0;
   bool entriesRight = true;

@@ -15,10 +15,23 @@ struct TemporaryMaps {
     return maps;
   }
 
+  // The wrapper has the handle's own class, so CRgn::FromHandle and the
+  // like hand out objects of the type they name.
+  static std::unique_ptr<CGdiObject> MakeFor(HGDIOBJ handle) {
+    switch (::GetObjectType(handle)) {
+      case OBJ_BITMAP: return std::make_unique<CBitmap>();
+      case OBJ_BRUSH: return std::make_unique<CBrush>();
+      case OBJ_PEN: return std::make_unique<CPen>();
+      case OBJ_FONT: return std::make_unique<CFont>();
+      case OBJ_REGION: return std::make_unique<CRgn>();
+      default: return std::make_unique<CGdiObject>();
+    }
+  }
+
   CGdiObject* Object(HGDIOBJ handle) {
     auto& slot = objects[handle];
     if (!slot) {
-      slot = std::make_unique<CGdiObject>();
+      slot = MakeFor(handle);
       slot->m_hObject = handle;
       slot->temporary_ = true;
     }

@@ -136,6 +136,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCCREATE: {
       auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
       if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) w->text = cs->lpszName;
+      if (user::IsTopLevel(*w) && !w->text.empty()) host::CurrentHost().SetTitle(hwnd, w->text);
       return TRUE;
     }
     case WM_SETTEXT: {

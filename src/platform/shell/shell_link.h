@@ -1,0 +1,10 @@
+// The shell link object behind CLSID_ShellLink, for CoCreateInstance and the
+// shell's own reading of links.
+#pragma once
+
+#include "platform/com/com.h"
+
+namespace shell {
+// A new, empty link with one reference, as IUnknown.
+IUnknown* NewShellLink();
+}  // namespace shell

@@ -1,0 +1,269 @@
+// The Start menu of this desktop is the applications menu: a freedesktop
+// desktop entry per pinned link, with the module's icon as a PNG beside it.
+#include "platform/shell/start_pin.h"
+
+#include <cairo.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/image_files.h"
+#include "platform/gdi/internal.h"
+#include "platform/kernel/kernel.h"
+#include "platform/resources/embedded.h"
+#include "platform/resources/resources.h"
+#include "platform/shell/shell.h"
+#include "platform/shell/shell_link.h"
+#include "platform/shell/shell_paths.h"
+
+namespace shell {
+
+namespace {
+
+constexpr int kSuccess = 42;
+
+bool MakeFolders(const std::string& path) {
+  for (std::size_t i = 1; i <= path.size(); ++i) {
+    if (i != path.size() && path[i] != '/') continue;
+    mkdir(path.substr(0, i).c_str(), 0755);
+  }
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool ValidUtf8(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+    if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) return false;
+    for (int k = 1; k <= extra; ++k)
+      if ((static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0xC0) != 0x80) return false;
+    i += static_cast<std::size_t>(extra) + 1;
+  }
+  return true;
+}
+
+// The escapes of a string value; empty when the text cannot be one (other
+// control characters, or not UTF-8).
+bool EscapeString(const std::string& text, std::string* out) {
+  if (!ValidUtf8(text)) return false;
+  out->clear();
+  for (char c : text) {
+    switch (c) {
+      case '\\': *out += "\\\\"; break;
+      case '\n': *out += "\\n"; break;
+      case '\t': *out += "\\t"; break;
+      case '\r': *out += "\\r"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+        *out += c;
+    }
+  }
+  return true;
+}
+
+std::string QuoteArgument(const std::string& argument) {
+  static constexpr char kReserved[] = " \t\n\"'\\><~|&;$*?#()`";
+  bool quote = argument.empty() || argument.find_first_of(kReserved) != std::string::npos;
+  std::string out = quote ? "\"" : "";
+  for (char c : argument) {
+    if (c == '%') {
+      out += "%%";  // never a field code
+      continue;
+    }
+    if (quote && (c == '"' || c == '`' || c == '$' || c == '\\')) out += '\\';
+    out += c;
+  }
+  if (quote) out += '"';
+  return out;
+}
+
+// The lowest-numbered icon is the one the platform shows for a module.
+bool WriteModuleIconPng(const std::string& path) {
+  const resources::EmbeddedFile* first = nullptr;
+  for (const auto& file : resources::EmbeddedFiles())
+    if (file.kind == resources::EmbeddedKind::Icon && (!first || file.id < first->id)) first = &file;
+  if (!first) return false;
+  std::span<const unsigned char> bytes(first->begin, first->end);
+  // The largest entry of the directory: desktops scale down better than up.
+  int size = 0;
+  if (bytes.size() >= 6) {
+    std::size_t count = bytes[4] | (bytes[5] << 8);
+    for (std::size_t i = 0; i < count && 6 + 16 * (i + 1) <= bytes.size(); ++i) {
+      int width = bytes[6 + 16 * i];
+      size = std::max(size, width == 0 ? 256 : width);
+    }
+  }
+  HICON icon = gdi::LoadIconFile(bytes, size, size, false);
+  if (!icon) return false;
+  gdi::IconImage image;
+  bool rendered = gdi::RenderIcon(icon, &image);
+  DestroyIcon(icon);
+  if (!rendered || image.pixels.empty()) return false;
+
+  int width = image.pixels.width(), height = image.pixels.height();
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return false;
+  }
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < width; ++x) {
+      std::uint32_t p = image.pixels.Pixel(x, y);
+      std::uint32_t a = p >> 24;
+      auto scale = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+      row[x] = (a << 24) | (scale((p >> 16) & 0xFF) << 16) | (scale((p >> 8) & 0xFF) << 8) | scale(p & 0xFF);
+    }
+  }
+  cairo_surface_mark_dirty(surface);
+  std::string temp = path + ".tmp";
+  bool written = cairo_surface_write_to_png(surface, temp.c_str()) == CAIRO_STATUS_SUCCESS &&
+                 std::rename(temp.c_str(), path.c_str()) == 0;
+  if (!written) std::remove(temp.c_str());
+  cairo_surface_destroy(surface);
+  return written;
+}
+
+bool ReplaceTextFile(const std::string& path, const std::string& text) {
+  std::string temp = path + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    if (!out) {
+      std::remove(temp.c_str());
+      return false;
+    }
+  }
+  if (std::rename(temp.c_str(), path.c_str()) == 0) return true;
+  std::remove(temp.c_str());
+  return false;
+}
+
+struct LinkContents {
+  std::string target;
+  std::string arguments;
+};
+
+int LoadLink(const std::string& linkPath, LinkContents* out) {
+  IUnknown* object = NewShellLink();
+  IShellLinkA* link = nullptr;
+  IPersistFile* file = nullptr;
+  object->QueryInterface(IID_IShellLinkA, reinterpret_cast<void**>(&link));
+  HRESULT hr = object->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file));
+  object->Release();
+  int result = SE_ERR_NOASSOC;
+  if (SUCCEEDED(hr)) {
+    std::u16string wide;
+    int n = MultiByteToWideChar(CP_UTF8, 0, linkPath.c_str(), -1, nullptr, 0);
+    wide.resize(static_cast<std::size_t>(std::max(n, 1)));
+    MultiByteToWideChar(CP_UTF8, 0, linkPath.c_str(), -1, wide.data(), n);
+    if (SUCCEEDED(file->Load(wide.c_str(), 0))) {
+      std::vector<char> buffer(1 << 16);
+      link->GetPath(buffer.data(), static_cast<int>(buffer.size()), nullptr, 0);
+      out->target = buffer.data();
+      link->GetArguments(buffer.data(), static_cast<int>(buffer.size()));
+      out->arguments = buffer.data();
+      result = out->target.empty() ? SE_ERR_NOASSOC : kSuccess;
+    }
+    file->Release();
+  }
+  link->Release();
+  return result;
+}
+
+}  // namespace
+
+std::string DesktopEntryExec(const std::string& program, const std::vector<std::string>& arguments) {
+  std::string command = QuoteArgument(program);
+  for (const std::string& argument : arguments) command += " " + QuoteArgument(argument);
+  std::string value;
+  return EscapeString(command, &value) ? value : std::string();
+}
+
+std::vector<std::string> SplitCommandLine(const std::string& commandLine) {
+  std::vector<std::string> out;
+  std::string current;
+  bool inQuotes = false, inArgument = false;
+  for (std::size_t i = 0; i < commandLine.size(); ++i) {
+    char c = commandLine[i];
+    if ((c == ' ' || c == '\t') && !inQuotes) {
+      if (inArgument) out.push_back(std::exchange(current, {}));
+      inArgument = false;
+      continue;
+    }
+    inArgument = true;
+    if (c == '\\') {
+      std::size_t n = 0;
+      while (i < commandLine.size() && commandLine[i] == '\\') ++n, ++i;
+      if (i < commandLine.size() && commandLine[i] == '"') {
+        current.append(n / 2, '\\');
+        if (n % 2) current += '"';
+        else --i;  // the quote is a delimiter: handled next round
+      } else {
+        current.append(n, '\\');
+        --i;
+      }
+    } else if (c == '"') {
+      if (inQuotes && i + 1 < commandLine.size() && commandLine[i + 1] == '"') {
+        current += '"';
+        ++i;
+      } else {
+        inQuotes = !inQuotes;
+      }
+    } else {
+      current += c;
+    }
+  }
+  if (inArgument) out.push_back(current);
+  return out;
+}
+
+int PinToStart(const std::string& linkPath) {
+  std::string path = FileSystemPath(linkPath);
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return SE_ERR_FNF;
+  std::string base = path.substr(path.find_last_of('/') + 1);
+  static constexpr char kExtension[] = ".lnk";
+  std::size_t stemLength = base.size() >= 4 ? base.size() - 4 : 0;
+  std::string extension = base.substr(stemLength);
+  std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (base.size() <= 4 || extension != kExtension) return SE_ERR_NOASSOC;
+  std::string name = base.substr(0, stemLength);
+
+  LinkContents link;
+  if (int result = LoadLink(linkPath, &link); result != kSuccess) return result;
+  std::string exec = DesktopEntryExec(FileSystemPath(link.target), SplitCommandLine(link.arguments));
+  std::string escapedName;
+  if (exec.empty() || !EscapeString(name, &escapedName)) return SE_ERR_NOASSOC;
+
+  // A desktop-file id takes letters, digits, "-", "_" and "." only.
+  std::string id;
+  for (unsigned char c : name) id += std::isalnum(c) || c == '-' || c == '_' ? static_cast<char>(std::tolower(c)) : '_';
+
+  std::string data = XdgFolder("XDG_DATA_HOME", ".local/share");
+  if (data.empty() || !MakeFolders(data + "/applications")) return SE_ERR_ACCESSDENIED;
+  std::string iconLine;
+  std::string iconPath = data + "/icons/" + id + ".png", escapedIcon;
+  if (MakeFolders(data + "/icons") && WriteModuleIconPng(iconPath) && EscapeString(iconPath, &escapedIcon))
+    iconLine = "Icon=" + escapedIcon + "\n";
+
+  std::string entry = "[Desktop Entry]\nType=Application\nVersion=1.0\nName=" + escapedName + "\nExec=" + exec +
+                      "\n" + iconLine + "Terminal=false\nCategories=Game;\n";
+  if (!ReplaceTextFile(data + "/applications/" + id + ".desktop", entry)) return SE_ERR_ACCESSDENIED;
+  return kSuccess;
+}
+
+}  // namespace shell

@@ -1,0 +1,175 @@
+// ShellExecuteA: the Start pin's desktop entry and icon, the quoting of its
+// Exec line, and opening files and URLs through xdg-open (recorded here).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/shell/shell.h"
+#include "unit/platform_shell_support.h"
+
+namespace {
+
+using shell_test::ReadFile;
+using shell_test::ScopedHome;
+
+int Execute(const char* verb, const std::string& file, const char* directory = nullptr) {
+  return static_cast<int>(
+      reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, verb, file.c_str(), nullptr, directory, SW_SHOW)));
+}
+
+void WriteLink(const std::string& path, const std::string& target, const std::string& arguments) {
+  auto bytes = shell::BuildLinkFile({target, arguments});
+  shell_test::WriteFile(path, std::string(bytes.begin(), bytes.end()));
+}
+
+class PlatformShellExecute : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    shell::testing::RecordSpawnsInstead(&spawned_);
+    shell::testing::TakeShellExecuteCalls();
+  }
+  void TearDown() override { shell::testing::RecordSpawnsInstead(nullptr); }
+
+  std::string Entry() const { return ReadFile(home_.path() + "/.local/share/applications/velnariquorleth.desktop"); }
+
+  ScopedHome home_;
+  std::vector<std::vector<std::string>> spawned_;
+};
+
+TEST_F(PlatformShellExecute, StartPinWritesAMenuEntryWithTheLinksTargetAndIcon) {
+  std::string link = home_.Desktop() + "/VelnariQuorleth.lnk";
+  WriteLink(link, "/opt/vq/velnariquorleth", "cc");
+  EXPECT_GT(Execute("StartPin", home_.path() + "/Desktop\\VelnariQuorleth.lnk"), 32);
+
+  std::string icon = home_.path() + "/.local/share/icons/velnariquorleth.png";
+  EXPECT_EQ(Entry(),
+            "[Desktop Entry]\nType=Application\nVersion=1.0\nName=VelnariQuorleth\n"
+            "Exec=/opt/vq/velnariquorleth cc\nIcon=" +
+                icon + "\nTerminal=false\nCategories=Game;\n");
+  std::string png = ReadFile(icon);
+  ASSERT_GE(png.size(), 24u);
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(png.substr(16, 8), std::string("\0\0\0\x30\0\0\0\x30", 8)) << "the 48 x 48 application icon";
+  EXPECT_TRUE(spawned_.empty()) << "pinning starts no program";
+}
+
+TEST_F(PlatformShellExecute, StartPinAgainReplacesTheEntry) {
+  std::string data = home_.MakeFolder("data");
+  setenv("XDG_DATA_HOME", data.c_str(), 1);
+  std::string link = home_.Desktop() + "/VelnariQuorleth.lnk";
+  WriteLink(link, "/opt/old/velnariquorleth", "cc");
+  ASSERT_GT(Execute("StartPin", link), 32);
+  std::string entryPath = data + "/applications/velnariquorleth.desktop";
+  shell_test::WriteFile(entryPath, "[Desktop Entry]\nName=tampered\n");
+
+  WriteLink(link, "/opt/new/velnariquorleth", "cc");
+  ASSERT_GT(Execute("startpin", link), 32) << "verbs ignore case";
+  std::string entry = ReadFile(entryPath);
+  EXPECT_NE(entry.find("\nExec=/opt/new/velnariquorleth cc\n"), std::string::npos) << entry;
+  EXPECT_EQ(entry.find("tampered"), std::string::npos);
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(data + "/applications"))
+    names.push_back(e.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"velnariquorleth.desktop"});
+}
+
+TEST_F(PlatformShellExecute, StartPinQuotesATargetWithUnusualCharacters) {
+  std::string link = home_.Desktop() + "/VelnariQuorleth.lnk";
+  WriteLink(link, "/opt/My Games/it's \"$HOME\" 100%/run`x`", "cc \"two words\"");
+  ASSERT_GT(Execute("StartPin", link), 32);
+  EXPECT_NE(Entry().find("\nExec=\"/opt/My Games/it's \\\\\"\\\\$HOME\\\\\" 100%%/run\\\\`x\\\\`\" cc \"two words\"\n"),
+            std::string::npos)
+      << Entry();
+}
+
+TEST_F(PlatformShellExecute, StartPinRefusesWhatIsNotALink) {
+  EXPECT_EQ(Execute("StartPin", home_.path() + "/missing.lnk"), SE_ERR_FNF);
+  std::string text = home_.path() + "/notes.txt";
+  shell_test::WriteFile(text, "x");
+  EXPECT_EQ(Execute("StartPin", text), SE_ERR_NOASSOC);
+  std::string broken = home_.path() + "/broken.lnk";
+  shell_test::WriteFile(broken, "L\0\0\0 not a link");
+  EXPECT_EQ(Execute("StartPin", broken), SE_ERR_NOASSOC);
+  EXPECT_EQ(Entry(), "") << "nothing pinned";
+}
+
+TEST(PlatformShellDesktopEntry, ExecQuotesAndEscapesTwice) {
+  struct Case {
+    std::string program;
+    std::vector<std::string> arguments;
+    std::string exec;  // as it stands in the file
+  } cases[] = {
+      {"/opt/vq/run", {"cc"}, "/opt/vq/run cc"},
+      {"/opt/my games/run", {"cc"}, "\"/opt/my games/run\" cc"},
+      {"/opt/a\"b$c`d", {}, "\"/opt/a\\\\\"b\\\\$c\\\\`d\""},
+      {"/opt/100%/run", {"%f"}, "/opt/100%%/run %%f"},
+      {"/opt/it's", {""}, "\"/opt/it's\" \"\""},
+      {"/opt/run", {"a\\b"}, "/opt/run \"a\\\\\\\\b\""},  // a literal backslash is four
+      {"/opt/tab\there", {"line\nbreak"}, "\"/opt/tab\\there\" \"line\\nbreak\""},
+      {"/opt/~me/x;y&z|w", {"<in>", "*?#()"}, "\"/opt/~me/x;y&z|w\" \"<in>\" \"*?#()\""},
+      {"/opt/游戏/启动", {"cc"}, "/opt/游戏/启动 cc"},
+      {"/opt/bell\a", {}, ""},  // no way to write it: refused
+      {"/opt/\xff", {}, ""},    // not UTF-8: refused
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    EXPECT_EQ(shell::DesktopEntryExec(c.program, c.arguments), c.exec);
+  }
+}
+
+TEST(PlatformShellDesktopEntry, CommandLinesSplitAsThePlatformSplitsThem) {
+  struct Case {
+    const char* line;
+    std::vector<std::string> arguments;
+  } cases[] = {
+      {"cc", {"cc"}},
+      {"  a \t b ", {"a", "b"}},
+      {"\"two words\" x", {"two words", "x"}},
+      {"a\\\\b", {"a\\\\b"}},          // backslashes not before a quote stay
+      {"a\\\\\"b c\"", {"a\\b c"}},    // 2n backslashes and a quote: n, then quoting
+      {"a\\\"b", {"a\"b"}},            // 2n+1: n and a literal quote
+      {"\"\"", {""}},
+      {"\"a\"\"b\"", {"a\"b"}},
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(shell::SplitCommandLine(c.line), c.arguments);
+  }
+}
+
+TEST_F(PlatformShellExecute, OpenGoesToXdgOpenWithAnArgumentVector) {
+  std::string url = "https://example.invalid/a b?x=1&y=$(id)";
+  EXPECT_GT(Execute(nullptr, url), 32);
+  std::string folder = home_.MakeFolder("docs");
+  shell_test::WriteFile(folder + "/-rf", "");
+  EXPECT_GT(Execute("open", "-rf", folder.c_str()), 32);
+  shell_test::WriteFile(folder + "/read me.txt", "");
+  EXPECT_GT(Execute("Open", home_.path() + "\\docs\\read me.txt"), 32);
+  EXPECT_EQ(spawned_, (std::vector<std::vector<std::string>>{
+                          {"xdg-open", url},
+                          {"xdg-open", folder + "/-rf"},  // absolute: never an option
+                          {"xdg-open", folder + "/read me.txt"},
+                      }));
+}
+
+TEST_F(PlatformShellExecute, OpenRefusesMissingFilesAndUnknownVerbs) {
+  std::string file = home_.path() + "/x.txt";
+  shell_test::WriteFile(file, "");
+  EXPECT_EQ(Execute(nullptr, ""), SE_ERR_FNF) << "the game window's link buttons pass an empty file";
+  EXPECT_EQ(Execute("open", home_.path() + "/missing.txt"), SE_ERR_FNF);
+  EXPECT_EQ(Execute("print", file), SE_ERR_NOASSOC);
+  EXPECT_TRUE(spawned_.empty());
+
+  auto calls = shell::testing::TakeShellExecuteCalls();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].verb, "");
+  EXPECT_EQ(calls[2].verb, "print");
+  EXPECT_EQ(calls[2].file, file);
+  EXPECT_EQ(calls[2].result, SE_ERR_NOASSOC);
+  EXPECT_TRUE(shell::testing::TakeShellExecuteCalls().empty());
+}
+
+}  // namespace

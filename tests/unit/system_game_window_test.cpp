@@ -1,0 +1,404 @@
+// The game window: geometry from the work area, layout, the painted title
+// bar, maximise and restore, keys, and its commands, menus and tray icon.
+#include "browser/engine/scripted/scripted_engine.h"
+#include "game/game_view_dlg.h"
+#include "game/my_html_view2.h"
+#include "launcher/my_html_view.h"
+#include "platform/gdi/internal.h"
+#include "platform/inet/url_cache.h"
+#include "platform/kernel/kernel.h"
+#include "platform/resources/resources.h"
+#include "platform/user/window.h"
+#include "system_fixture.h"
+
+namespace {
+
+constexpr const char* kServerUrl = "http://127.0.0.1:8765/game?server_id=1";
+
+class GameWindowTest : public LauncherTest {
+ protected:
+  CGameViewDlg* Game() const { return Launcher()->GameDialog(); }
+  HWND GameWindow() const { return Game() ? Game()->GetSafeHwnd() : nullptr; }
+  void OpenGame() { Launcher()->OpenGameWindow(kServerUrl); }
+  void EndProgram() { PostMessageA(LauncherWindow(), WM_SYSCOMMAND, SC_CLOSE, 0); }
+  RECT WindowRect(HWND hwnd) const {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    return r;
+  }
+  // A control's rectangle in the game window's client coordinates.
+  RECT ControlRect(UINT id) const {
+    RECT r = WindowRect(GetDlgItem(GameWindow(), static_cast<int>(id)));
+    POINT a{r.left, r.top}, b{r.right, r.bottom};
+    ScreenToClient(GameWindow(), &a);
+    ScreenToClient(GameWindow(), &b);
+    return {a.x, a.y, b.x, b.y};
+  }
+  POINT ScreenPointOf(UINT id) const {
+    RECT r = WindowRect(GetDlgItem(GameWindow(), static_cast<int>(id)));
+    return {r.left + 5, r.top + 5};
+  }
+  void PressButton(UINT id) {
+    POINT p = ScreenPointOf(id);
+    host_.Click(p);
+  }
+  HICON MaximizeNormalIcon() const { return Game()->m_btnMaximize.Icon(1).hIcon; }
+};
+
+int Width(const RECT& r) { return r.right - r.left; }
+int Height(const RECT& r) { return r.bottom - r.top; }
+
+}  // namespace
+
+TEST_F(GameWindowTest, TheWindowStartsFromTheWorkArea) {
+  struct Case {
+    RECT work;
+    RECT expected;
+  };
+  const Case cases[] = {
+      {{0, 0, 1920, 1040}, {240, 52, 240 + 1440, 52 + 936}},
+      {{0, 0, 1366, 728}, {171, 31, 171 + 1024, 31 + 665}},
+      {{62, 0, 1920, 1080}, {232, 87, 232 + 1393, 87 + 905}},  // not moved right by the taskbar
+      {{0, 40, 1920, 1080}, {240, 52, 240 + 1440, 52 + 936}},
+  };
+  for (const Case& c : cases) {
+    host_.SetWorkArea(c.work);
+    RECT got{}, client{};
+    Then([&] { OpenGame(); });
+    Then([&] {
+      got = WindowRect(GameWindow());
+      GetClientRect(GameWindow(), &client);
+      EndProgram();
+    });
+    RunLauncher();
+    EXPECT_EQ(got, c.expected) << "work area right " << c.work.right;
+    EXPECT_EQ(client, (RECT{0, 0, Width(c.expected), Height(c.expected)})) << "no frame left";
+  }
+}
+
+TEST_F(GameWindowTest, AfterCreateTheLinkButtonsAreHiddenAndTheRestLaidOutFromTheRightEdge) {
+  std::map<UINT, std::pair<RECT, bool>> seen;
+  RECT view{};
+  Then([&] { OpenGame(); });
+  Then([&] {
+    for (UINT id : {1000u, 1001u, 1002u, 1003u, 1004u, 1005u, 1006u, 1007u, 1008u, 1012u})
+      seen[id] = {ControlRect(id), IsWindowVisible(GetDlgItem(GameWindow(), static_cast<int>(id))) != FALSE};
+    view = WindowRect(Game()->m_pGameView->GetSafeHwnd());
+    EndProgram();
+  });
+  RunLauncher();
+  const int w = 1440;
+  EXPECT_EQ(seen[1008], std::make_pair(RECT{w - 112, 0, w - 84, 22}, true));
+  EXPECT_EQ(seen[1005], std::make_pair(RECT{w - 84, 0, w - 56, 22}, true));
+  EXPECT_EQ(seen[1007], std::make_pair(RECT{w - 56, 0, w - 28, 22}, true));
+  EXPECT_EQ(seen[1006], std::make_pair(RECT{w - 28, 0, w, 22}, true));
+  EXPECT_EQ(seen[1004], std::make_pair(RECT{w - 168, 4, w - 130, 22}, true));
+  for (UINT link : {1000u, 1001u, 1002u, 1003u}) EXPECT_FALSE(seen[link].second) << link;
+  EXPECT_EQ(seen[1001].first, (RECT{w - 328, 4, w - 290, 22}));
+  EXPECT_EQ(seen[1012], std::make_pair(RECT{0, 0, 178, 27}, true));
+  EXPECT_EQ(view, (RECT{240, 52 + 27, 240 + 1440, 52 + 936}));
+}
+
+TEST_F(GameWindowTest, TheTitleBarHasABlackOutlineAndTheStripInside) {
+  gdi::Surface seen;
+  int width = 0;
+  Then([&] { OpenGame(); });
+  Then([&] {
+    seen = host_.Capture(GameWindow());
+    width = Width(WindowRect(GameWindow()));
+    EndProgram();
+  });
+  RunLauncher();
+  ASSERT_FALSE(seen.empty());
+  // Between the banner and the buttons nothing covers the title bar.
+  for (int x = 200; x < width - 340; x += 37) {
+    EXPECT_EQ(seen.Pixel(x, 0) & 0xFFFFFF, 0u) << x;
+    EXPECT_EQ(seen.Pixel(x, 26) & 0xFFFFFF, 0u) << x;
+  }
+  HBITMAP strip = LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(164));
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, strip);
+  for (int y = 1; y <= 25; ++y) {
+    COLORREF c = GetPixel(dc, 0, y);
+    std::uint32_t expected = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+    EXPECT_EQ(seen.Pixel(300, y) & 0xFFFFFF, expected) << "row " << y;
+  }
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(strip);
+}
+
+TEST_F(GameWindowTest, TheTitleBarsSidesAreBlackWhenNothingCoversThem) {
+  // The banner covers x = 0 and the close button x = width - 1 in rows 0..21;
+  // below them, rows 22..26 show the outline on both sides.
+  gdi::Surface seen;
+  int width = 0;
+  Then([&] { OpenGame(); });
+  Then([&] {
+    seen = host_.Capture(GameWindow());
+    width = Width(WindowRect(GameWindow()));
+    EndProgram();
+  });
+  RunLauncher();
+  ASSERT_FALSE(seen.empty());
+  for (int y = 22; y < 27; ++y) EXPECT_EQ(seen.Pixel(width - 1, y) & 0xFFFFFF, 0u) << y;
+}
+
+TEST_F(GameWindowTest, MaximisingWithATaskbarFillsTheWorkAreaAndTheViewBelowTheTitleBar) {
+  host_.SetWorkArea({0, 0, 1920, 1040});
+  RECT maximized{}, view{}, restored{};
+  bool zoomed = false;
+  Then([&] { OpenGame(); });
+  Then([&] { PressButton(IDC_GAME_MAXIMIZE); });
+  Then([&] {
+    maximized = WindowRect(GameWindow());
+    zoomed = IsZoomed(GameWindow());
+    view = WindowRect(Game()->m_pGameView->GetSafeHwnd());
+    PressButton(IDC_GAME_MAXIMIZE);
+  });
+  Then([&] {
+    restored = WindowRect(GameWindow());
+    EndProgram();
+  });
+  RunLauncher();
+  EXPECT_TRUE(zoomed);
+  EXPECT_EQ(maximized.left, 0);
+  EXPECT_EQ(maximized.top, 0);
+  EXPECT_LE(Width(maximized), GetSystemMetrics(SM_CXFULLSCREEN));
+  EXPECT_LE(Height(maximized), 1040);
+  EXPECT_EQ(view, (RECT{0, 27, maximized.right, maximized.bottom}));
+  EXPECT_EQ(restored, (RECT{240, 52, 240 + 1440, 52 + 936}));
+}
+
+TEST_F(GameWindowTest, ADoubleClickOnTheTitleBarTogglesAndSwapsTheMaximiseIcons) {
+  bool afterFirst = false, afterSecond = true;
+  gdi::IconImage restoreLook, maximiseLook;
+  Then([&] { OpenGame(); });
+  Then([&] {
+    RECT r = WindowRect(GameWindow());
+    host_.DoubleClick({r.left + 400, r.top + 10});
+  });
+  Then([&] {
+    afterFirst = IsZoomed(GameWindow());
+    gdi::RenderIcon(MaximizeNormalIcon(), &restoreLook);
+    RECT r = WindowRect(GameWindow());
+    host_.AdvanceMs(1000);
+    host_.DoubleClick({r.left + 400, r.top + 10});
+  });
+  Then([&] {
+    afterSecond = IsZoomed(GameWindow());
+    gdi::RenderIcon(MaximizeNormalIcon(), &maximiseLook);
+    RECT r = WindowRect(GameWindow());
+    host_.AdvanceMs(1000);
+    host_.DoubleClick({r.left + 400, r.top + 40});  // below the title bar: the page
+  });
+  Then([&] {
+    EXPECT_FALSE(IsZoomed(GameWindow()));
+    EndProgram();
+  });
+  RunLauncher();
+  EXPECT_TRUE(afterFirst);
+  EXPECT_FALSE(afterSecond);
+  ASSERT_FALSE(restoreLook.pixels.empty());
+  ASSERT_FALSE(maximiseLook.pixels.empty());
+  // The normal icons: 186 (restore) while maximised, 181 (maximise) after.
+  for (auto [id, look] : {std::pair{186u, &restoreLook}, std::pair{181u, &maximiseLook}}) {
+    HICON icon = static_cast<HICON>(LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCE(id), IMAGE_ICON, 0, 0, 0));
+    gdi::IconImage expected;
+    ASSERT_TRUE(gdi::RenderIcon(icon, &expected));
+    int differing = 0;
+    for (int y = 0; y < 22; ++y)
+      for (int x = 0; x < 28; ++x)
+        if (expected.pixels.Pixel(x, y) != look->pixels.Pixel(x, y)) ++differing;
+    EXPECT_EQ(differing, 0) << "icon " << id;
+    DestroyIcon(icon);
+  }
+}
+
+TEST_F(GameWindowTest, EscapeAndEnterNeitherCloseTheWindowNorCountAsCommands) {
+  bool visible = false;
+  Then([&] { OpenGame(); });
+  Then([&] {
+    SetFocus(GetDlgItem(GameWindow(), IDC_GAME_CLOSE));
+    host_.Key(VK_ESCAPE);
+    host_.Key(VK_RETURN);
+  });
+  Then([&] {
+    visible = IsWindowVisible(GameWindow());
+    EndProgram();
+  });
+  RunLauncher();
+  EXPECT_TRUE(visible);
+  EXPECT_TRUE(host_.MessageBoxes().empty()) << "Enter on the close button does not press it";
+}
+
+TEST_F(GameWindowTest, CloseAnsweredNoKeepsTheGameAndYesGoesBackToLogin) {
+  struct Case {
+    int answer;
+    bool stillInGame;
+  };
+  for (const Case c : {Case{IDNO, true}, Case{IDYES, false}}) {
+    bool inGame = false;
+    Then([&] { OpenGame(); });
+    Then([&] {
+      host_.AnswerNextMessageBox(c.answer);
+      PressButton(IDC_GAME_CLOSE);
+    });
+    Then([&] {
+      inGame = GameWindow() && IsWindowVisible(GameWindow());
+      EndProgram();
+    });
+    RunLauncher();
+    EXPECT_EQ(inGame, c.stillInGame);
+    ASSERT_FALSE(host_.MessageBoxes().empty());
+    const auto& box = host_.MessageBoxes().back();
+    EXPECT_EQ(box.text, "正在游戏中，确认退出？");
+    EXPECT_EQ(box.caption, "提示");
+    EXPECT_EQ(box.type, MB_YESNO);
+  }
+}
+
+TEST_F(GameWindowTest, AltF4OnTheGameWindowAsksLikeTheCloseButton) {
+  bool inGame = true, launcherShown = false;
+  Then([&] { OpenGame(); });
+  Then([&] {
+    host_.AnswerNextMessageBox(IDYES);
+    host_.AltF4();
+  });
+  Then([&] {
+    inGame = GameWindow() != nullptr;
+    launcherShown = IsWindowVisible(LauncherWindow());
+    EndProgram();
+  });
+  RunLauncher();
+  EXPECT_FALSE(inGame);
+  EXPECT_TRUE(launcherShown);
+  ASSERT_EQ(host_.MessageBoxes().size(), 1u);
+}
+
+TEST_F(GameWindowTest, ToTheTrayAndBackWithALeftPressComesBackNormalWithTheMaximiseLook) {
+  bool hidden = false, entry = true, iconShown = false, restoredNormal = false, iconGone = false;
+  HICON look = nullptr;
+  Then([&] { OpenGame(); });
+  Then([&] { PressButton(IDC_GAME_MAXIMIZE); });
+  Then([&] { PressButton(IDC_GAME_TOTRAY); });
+  Then([&] {
+    hidden = !IsWindowVisible(GameWindow());
+    entry = host_.Record(GameWindow())->state.taskbarEntry;
+    auto it = host_.NotifyIcons().find({GameWindow(), 128});
+    iconShown = it != host_.NotifyIcons().end() && it->second.callbackMessage == WM_TRAY_NOTIFY &&
+                it->second.tip.empty() && it->second.icon == Game()->m_hIcon;
+    // The tray reports the left button going down.
+    PostMessageA(GameWindow(), WM_TRAY_NOTIFY, 128, WM_LBUTTONDOWN);
+  });
+  Then([&] {
+    restoredNormal = IsWindowVisible(GameWindow()) && !IsZoomed(GameWindow()) && !IsIconic(GameWindow());
+    iconGone = host_.NotifyIcons().empty();
+    look = MaximizeNormalIcon();
+    EndProgram();
+  });
+  RunLauncher();
+  EXPECT_TRUE(hidden);
+  EXPECT_FALSE(entry);
+  EXPECT_TRUE(iconShown);
+  EXPECT_TRUE(restoredNormal);
+  EXPECT_TRUE(iconGone);
+  EXPECT_NE(look, nullptr);
+}
+
+TEST_F(GameWindowTest, TheTrayMenuExitAnsweredNoStaysAndYesRemovesTheIconFirstAndGoesBack) {
+  struct Case {
+    int answer;
+    bool backToLogin;
+  };
+  for (const Case c : {Case{IDNO, false}, Case{IDYES, true}}) {
+    bool launcherShown = false, iconThere = false;
+    Then([&] { OpenGame(); });
+    Then([&] { PressButton(IDC_GAME_TOTRAY); });
+    Then([&] { host_.MoveTo({1500, 1060}); });
+    Then([&] {
+      host_.AnswerNextMenu(ID_TRAY_EXIT);
+      host_.AnswerNextMessageBox(c.answer);
+      PostMessageA(GameWindow(), WM_TRAY_NOTIFY, 128, WM_RBUTTONDOWN);
+    });
+    Then([&] {
+      launcherShown = IsWindowVisible(LauncherWindow());
+      iconThere = !host_.NotifyIcons().empty();
+      if (!c.backToLogin) {
+        EXPECT_FALSE(IsWindowVisible(GameWindow())) << "still in the notification area";
+        PostMessageA(GameWindow(), WM_TRAY_NOTIFY, 128, WM_LBUTTONDOWN);
+      }
+    });
+    Then([&] { EndProgram(); });
+    RunLauncher();
+    ASSERT_FALSE(host_.Menus().empty());
+    const auto& menu = host_.Menus().back();
+    ASSERT_EQ(menu.items.size(), 3u);
+    EXPECT_EQ(menu.items[0].id, ID_TRAY_RESTORE);
+    EXPECT_EQ(menu.items[0].text, "还原");
+    EXPECT_TRUE(menu.items[1].separator);
+    EXPECT_EQ(menu.items[2].id, ID_TRAY_EXIT);
+    EXPECT_EQ(menu.items[2].text, "退出");
+    EXPECT_EQ(menu.at, (POINT{1500, 1060}));
+    EXPECT_EQ(launcherShown, c.backToLogin);
+    EXPECT_EQ(iconThere, !c.backToLogin);
+    if (c.backToLogin) {
+      const auto& log = host_.NotifyIconLog();
+      ASSERT_GE(log.size(), 2u);
+      EXPECT_EQ(log[log.size() - 1], "delete 128");
+    }
+  }
+}
+
+TEST_F(GameWindowTest, TheToolsMenuOpensUnderTheButtonAndReloadsThePageShownNow) {
+  RECT tools{};
+  std::vector<std::string> calls;
+  Then([&] { OpenGame(); });
+  Then([&] {
+    browser::scripted::EngineOf(Game()->m_pGameView)->ClickLink("http://127.0.0.1:8765/game?server_id=1&room=2");
+  });
+  Then([&] {
+    tools = WindowRect(GetDlgItem(GameWindow(), IDC_GAME_TOOLS));
+    browser::scripted::EngineOf(Game()->m_pGameView)->ClearLog();
+    host_.AnswerNextMenu(ID_GAME_REFRESH);
+    PressButton(IDC_GAME_TOOLS);
+  });
+  Then([&] {});
+  Then([&] {
+    calls = browser::scripted::EngineOf(Game()->m_pGameView)->Calls();
+    EndProgram();
+  });
+  RunLauncher();
+  ASSERT_EQ(host_.Menus().size(), 1u);
+  const auto& menu = host_.Menus()[0];
+  EXPECT_EQ(menu.at, (POINT{tools.left, tools.bottom}));
+  EXPECT_TRUE(menu.hadRect);
+  ASSERT_EQ(menu.items.size(), 3u);
+  EXPECT_EQ(menu.items[0].text, "刷新");
+  EXPECT_EQ(menu.items[0].id, ID_GAME_REFRESH);
+  EXPECT_EQ(menu.items[2].text, "清理缓存");
+  EXPECT_EQ(menu.items[2].id, ID_GAME_CLEAR_CACHE);
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "Refresh"), calls.end());
+}
+
+TEST_F(GameWindowTest, ClearingTheCacheReportsEvenWhenItStoppedOnAnError) {
+  struct Failing : inet::UrlCacheStore {
+    std::vector<inet::CacheEntry> Entries() override { return {{"http://x/a"}, {"http://x/b"}}; }
+    bool Delete(const std::string&) override { return true; }
+  } store;
+  inet::InstallUrlCacheStore(&store);
+  Then([&] { OpenGame(); });
+  Then([&] {
+    inet::FailFindForTesting(2, ERROR_ACCESS_DENIED);
+    host_.AnswerNextMenu(ID_GAME_CLEAR_CACHE);
+    PressButton(IDC_GAME_TOOLS);
+  });
+  Then([&] {});
+  Then([&] { EndProgram(); });
+  RunLauncher();
+  inet::InstallUrlCacheStore(nullptr);
+  ASSERT_EQ(host_.MessageBoxes().size(), 1u);
+  EXPECT_EQ(host_.MessageBoxes()[0].text, "缓存清理完毕！");
+  EXPECT_EQ(host_.MessageBoxes()[0].caption, "提示");
+  EXPECT_EQ(host_.MessageBoxes()[0].type, MB_OK);
+}

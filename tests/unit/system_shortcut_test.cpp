@@ -1,0 +1,177 @@
+// The desktop shortcut: written (or rewritten) with the executable and "cc",
+// pinned each time, and skipped silently when there is no place for it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "launcher/desktop_shortcut.h"
+#include "platform/com/com.h"
+#include "platform/shell/shell.h"
+#include "system_fixture.h"
+#include "unit/platform_shell_support.h"
+
+namespace {
+
+using shell::testing::ComFailure;
+using shell_test::ReadFile;
+using shell_test::ScopedHome;
+
+std::string ThisExecutable() {
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
+}
+
+std::vector<std::string> Files(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const auto& e : std::filesystem::directory_iterator(folder, ignored)) names.push_back(e.path().filename());
+  return names;
+}
+
+class ShortcutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    shell::testing::RecordSpawnsInstead(&spawned_);
+    shell::testing::TakeShellExecuteCalls();
+    comBefore_ = CoInitialize(nullptr);
+    CoUninitialize();
+  }
+  void TearDown() override {
+    shell::testing::RecordSpawnsInstead(nullptr);
+    shell::testing::FailNextCom(ComFailure::None);
+    EXPECT_TRUE(spawned_.empty()) << "the shortcut never starts a program";
+    EXPECT_EQ(shell::testing::LiveShellLinks(), 0) << "every interface released";
+    EXPECT_EQ(CoInitialize(nullptr), comBefore_) << "CoInitialize balanced by CoUninitialize";
+    CoUninitialize();
+  }
+
+  std::string Link() const { return home_.path() + "/Desktop/VelnariQuorleth.lnk"; }
+  std::string Entry() const { return ReadFile(home_.path() + "/.local/share/applications/velnariquorleth.desktop"); }
+  std::vector<std::string> Pins() {
+    std::vector<std::string> files;
+    for (const auto& call : shell::testing::TakeShellExecuteCalls()) {
+      EXPECT_EQ(call.verb, "StartPin");
+      EXPECT_GT(call.result, 32);
+      files.push_back(call.file);
+    }
+    return files;
+  }
+
+  ScopedHome home_;
+  std::vector<std::vector<std::string>> spawned_;
+  HRESULT comBefore_ = S_OK;
+};
+
+TEST_F(ShortcutTest, WritesTheLinkToThisExecutableWithCcAndPinsIt) {
+  std::string desktop = home_.Desktop();
+  CreateDesktopShortcut();
+  EXPECT_EQ(Files(desktop), std::vector<std::string>{"VelnariQuorleth.lnk"});
+  EXPECT_EQ(Pins(), std::vector<std::string>{desktop + "\\VelnariQuorleth.lnk"});
+
+  std::string bytes = ReadFile(Link());
+  shell::LinkFile link;
+  ASSERT_TRUE(shell::ParseLinkFile({bytes.begin(), bytes.end()}, &link));
+  EXPECT_EQ(link.targetPath, ThisExecutable());
+  EXPECT_EQ(link.arguments, "cc");
+
+  if (shell_test::HaveLnkInfo()) {
+    auto report = shell_test::LnkInfo(Link());
+    EXPECT_EQ(report.Value("Local path"), ThisExecutable()) << report.text;
+    EXPECT_EQ(report.Value("Command line arguments"), "cc") << report.text;
+  }
+}
+
+TEST_F(ShortcutTest, TheMenuEntryStartsTheLauncherWithCc) {
+  home_.Desktop();
+  CreateDesktopShortcut();
+  std::string entry = Entry();
+  EXPECT_NE(entry.find("\nExec=" + shell::DesktopEntryExec(ThisExecutable(), {"cc"}) + "\n"), std::string::npos)
+      << entry;
+  EXPECT_NE(entry.find("\nName=VelnariQuorleth\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\nType=Application\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\nCategories=Game;\n"), std::string::npos) << entry;
+}
+
+TEST_F(ShortcutTest, AgainRewritesTheLinkAndPinsAgainAndADeletedOneComesBack) {
+  std::string desktop = home_.Desktop();
+  CreateDesktopShortcut();
+  shell_test::WriteFile(Link(), "stale");
+  CreateDesktopShortcut();
+  EXPECT_EQ(Files(desktop), std::vector<std::string>{"VelnariQuorleth.lnk"});
+  EXPECT_NE(ReadFile(Link()), "stale");
+  EXPECT_EQ(Pins().size(), 2u) << "the pin is asked for at every start without arguments";
+
+  std::filesystem::remove(Link());
+  CreateDesktopShortcut();
+  std::string bytes = ReadFile(Link());
+  shell::LinkFile link;
+  EXPECT_TRUE(shell::ParseLinkFile({bytes.begin(), bytes.end()}, &link));
+  EXPECT_EQ(link.arguments, "cc");
+  EXPECT_EQ(Pins().size(), 1u);
+}
+
+TEST_F(ShortcutTest, NoDesktopOrAPathPastMaxPathSkipsSaveAndPin) {
+  // The desktop path itself: missing, one that leaves no room for the name,
+  // and one past MAX_PATH.
+  for (std::size_t length : {std::size_t{0}, std::size_t{250}, std::size_t{300}}) {
+    SCOPED_TRACE(length);
+    std::string home = home_.path();
+    if (length) {
+      std::string deep = home_.path() + "/";
+      while (deep.size() + 8 + 5 < length) deep += "deep/";
+      deep.append(length - 8 - deep.size(), 'h');
+      std::filesystem::create_directories(deep + "/Desktop");
+      home = deep;
+      ASSERT_EQ((home + "/Desktop").size(), length);
+    }
+    setenv("HOME", home.c_str(), 1);
+    CreateDesktopShortcut();
+    EXPECT_TRUE(Pins().empty());
+    if (length) {
+      EXPECT_TRUE(Files(home + "/Desktop").empty());
+    }
+    EXPECT_FALSE(std::filesystem::exists(home_.path() + "/Desktop")) << "never created";
+    EXPECT_EQ(Entry(), "");
+  }
+}
+
+TEST_F(ShortcutTest, ComFailuresLeaveNoFileAndNoPin) {
+  std::string desktop = home_.Desktop();
+  for (ComFailure failure : {ComFailure::CreateInstance, ComFailure::PersistFile}) {
+    shell::testing::FailNextCom(failure);
+    CreateDesktopShortcut();
+    EXPECT_TRUE(Files(desktop).empty());
+    EXPECT_TRUE(Pins().empty());
+  }
+  // A failed CoInitialize must not be balanced: the caller's stays open.
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  shell::testing::FailNextCom(ComFailure::Initialize);
+  CreateDesktopShortcut();
+  EXPECT_EQ(CoInitialize(nullptr), S_FALSE);
+  CoUninitialize();
+  CoUninitialize();
+  EXPECT_TRUE(Files(desktop).empty());
+  EXPECT_TRUE(Pins().empty());
+}
+
+// The whole program: a start with an empty command line makes the shortcut.
+TEST_F(LauncherTest, AStartWithoutArgumentsPutsTheShortcutOnTheDesktopAndPinsIt) {
+  shell::testing::TakeShellExecuteCalls();
+  Then([&] { host_.AltF4(); });
+  RunLauncher("");
+  std::string bytes = ReadFile((home_ / "Desktop/VelnariQuorleth.lnk").string());
+  shell::LinkFile link;
+  ASSERT_TRUE(shell::ParseLinkFile({bytes.begin(), bytes.end()}, &link));
+  EXPECT_EQ(link.targetPath, ThisExecutable());
+  EXPECT_EQ(link.arguments, "cc");
+  auto calls = shell::testing::TakeShellExecuteCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].verb, "StartPin");
+  EXPECT_TRUE(std::filesystem::exists(home_ / ".local/share/applications/velnariquorleth.desktop"));
+}
+
+}  // namespace

@@ -1,0 +1,339 @@
+"""A stand-in for the game operator's site: login, server list, game page.
+
+Standard library only. Any non-empty account name logs in; the session is a
+cookie holding the name. Every request is logged to stderr and kept for
+/__log, so end-to-end tests can see what the launcher asked for.
+"""
+
+import collections
+import email.utils
+import hashlib
+import html
+import http.server
+import os
+import string
+import sys
+import threading
+import time
+import urllib.parse
+
+STATIC_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "static")
+STATIC_TYPES = {
+    "game.js": "text/javascript; charset=utf-8",
+    "emblem.svg": "image/svg+xml",
+    "site.css": "text/css; charset=utf-8",
+}
+STATIC_MAX_AGE = 3600
+LOG_LINES_KEPT = 1000
+NAME_LIMIT = 32
+
+SERVERS = [
+    (1, "赤焰", "hot"), (2, "玄霜", "ok"), (3, "青冥", "ok"), (4, "紫电", "new"),
+    (5, "金戈", "ok"), (6, "铁马", "hot"), (7, "烽火", "ok"), (8, "长歌", "ok"),
+    (9, "落雁", "ok"), (10, "惊鸿", "new"), (11, "苍澜", "ok"), (12, "星陨", "new"),
+]
+STATUS_TEXT = {"hot": "火爆", "ok": "流畅", "new": "新服"}
+
+HEAD = """<!doctype html>
+<html lang="zh-CN">
+<head>
+<meta charset="utf-8">
+<title>$title</title>
+<link rel="stylesheet" href="/static/site.css">
+</head>
+"""
+
+NEWS = """<aside class="news">
+  <img class="emblem" src="/static/emblem.svg" alt="">
+  <h1>焰陵纪元</h1>
+  <p class="tag">烽火再燃 · 群雄逐鹿</p>
+  <ul class="notes">
+    <li><b>[公告]</b>新服「星陨」今日十点火爆开启</li>
+    <li><b>[活动]</b>登录七日，领取赤金坐骑</li>
+    <li><b>[维护]</b>每周二早六点例行维护</li>
+    <li><b>[提示]</b>请勿向他人透露账号密码</li>
+  </ul>
+</aside>
+"""
+
+LOGIN_FORM = """<main class="login">
+  <h2>账号登录</h2>
+  <form method="post" action="$action" autocomplete="off">
+    <label class="field"><span>账号</span><input name="account" maxlength="32" value="$account" autofocus></label>
+    <label class="field"><span>密码</span><input type="password" name="password" maxlength="64"></label>
+    <p class="error">$error</p>
+    <button class="button" type="submit">登录</button>
+  </form>
+  <p class="links"><a href="$action">注册账号</a><a href="$action">忘记密码</a></p>
+</main>
+"""
+
+LOGIN_PAGE = string.Template(HEAD + """<body class="panel">
+<div class="frame">
+""" + NEWS + LOGIN_FORM + """</div>
+</body>
+</html>
+""")
+
+FRAMED_PAGE = string.Template(HEAD + """<body class="panel">
+<div class="frame">
+""" + NEWS + """<div class="framed"><iframe src="/wdlogin/form" title="登录" scrolling="no"></iframe></div>
+</div>
+</body>
+</html>
+""")
+
+INNER_FORM = string.Template(HEAD + """<body class="inner">
+""" + LOGIN_FORM + """</body>
+</html>
+""")
+
+LOBBY_PAGE = string.Template(HEAD + """<body class="panel">
+<div class="frame">
+<main class="lobby">
+  <p class="welcome"><img src="/static/emblem.svg" alt="">欢迎回来，<b>$player</b><a href="/logout">切换账号</a></p>
+  <h2>推荐服务器</h2>
+  <ul class="servers">
+$servers
+  </ul>
+  <p class="more"><a class="pick" href="/serverlist?server=all" target="_blank">选服</a>上次登录：1区 赤焰</p>
+</main>
+</div>
+</body>
+</html>
+""")
+
+LIST_PAGE = string.Template(HEAD + """<body class="list">
+<div class="list-page">
+  <header><img src="/static/emblem.svg" alt=""><h1>全部服务器</h1></header>
+  <ul class="servers">
+$servers
+  </ul>
+</div>
+</body>
+</html>
+""")
+
+GAME_PAGE = string.Template(HEAD + """<body class="game">
+<canvas id="scene"></canvas>
+<div class="hud">
+  <img src="/static/emblem.svg" alt="">
+  <div><div class="player">$player</div><div class="server">$server_no区 · $server_name</div></div>
+</div>
+<p class="hint">移动鼠标点燃火星，点击引爆烟火</p>
+<script src="/static/game.js"></script>
+</body>
+</html>
+""")
+
+NOT_FOUND_PAGE = string.Template(HEAD + """<body class="list">
+<div class="list-page"><h1>$title</h1><p><a href="/wdlogin">返回登录</a></p></div>
+</body>
+</html>
+""")
+
+
+def server_items(servers):
+    items = []
+    for number, name, status in servers:
+        items.append(
+            '    <li><a href="/game?server_id=%d"><span class="no">%d区</span>'
+            '<span class="nm">%s</span><span class="status %s">%s</span></a></li>'
+            % (number, number, html.escape(name), status, STATUS_TEXT[status]))
+    return "\n".join(items)
+
+
+class RequestLog:
+    """The recent request lines, for /__log; every line also goes to stderr."""
+
+    def __init__(self, keep=LOG_LINES_KEPT):
+        self._lines = collections.deque(maxlen=keep)
+        self._lock = threading.Lock()
+
+    def add(self, line):
+        with self._lock:
+            self._lines.append(line)
+        sys.stderr.write(line + "\n")
+        sys.stderr.flush()
+
+    def text(self):
+        with self._lock:
+            return "".join(line + "\n" for line in self._lines)
+
+
+class StaticFile:
+    """A cacheable asset with its validators, read once at start."""
+
+    def __init__(self, name):
+        path = os.path.join(STATIC_DIR, name)
+        with open(path, "rb") as f:
+            self.body = f.read()
+        self.content_type = STATIC_TYPES[name]
+        self.etag = '"%s"' % hashlib.sha256(self.body).hexdigest()[:20]
+        self.mtime = int(os.stat(path).st_mtime)
+        self.last_modified = email.utils.formatdate(self.mtime, usegmt=True)
+
+    def not_modified(self, headers):
+        """Whether a conditional request may get a 304 (If-None-Match wins)."""
+        match = headers.get("If-None-Match")
+        if match is not None:
+            tags = [t.strip() for t in match.split(",")]
+            return "*" in tags or any(t.removeprefix("W/") == self.etag for t in tags)
+        since = headers.get("If-Modified-Since")
+        if since:
+            try:
+                when = email.utils.parsedate_to_datetime(since)
+            except (TypeError, ValueError):
+                return False
+            return when is not None and when.timestamp() >= self.mtime
+        return False
+
+
+def player_from(headers):
+    """The logged-in name from the cookie, or None."""
+    raw = headers.get("Cookie", "")
+    for part in raw.split(";"):
+        key, _, value = part.strip().partition("=")
+        if key == "player" and value:
+            name = urllib.parse.unquote(value)
+            return name[:NAME_LIMIT] if name.strip() else None
+    return None
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    server_version = "OperatorDemo/1.0"
+    log = RequestLog()
+    static = {}
+
+    # ---- plumbing --------------------------------------------------------
+    def log_message(self, format, *args):  # noqa: A002 - the base class's name
+        pass  # replaced by the request log
+
+    def _log(self, status):
+        if self.path.startswith("/__log"):
+            return
+        stamp = time.strftime("%H:%M:%S")
+        self.log.add("%s %s %s %d" % (stamp, self.command, self.path, status))
+
+    def _send(self, status, body=b"", content_type="text/html; charset=utf-8", headers=()):
+        self.send_response(status)
+        if status != 304:
+            self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body) if status != 304 else 0))
+        for key, value in headers:
+            self.send_header(key, value)
+        self.end_headers()
+        if self.command != "HEAD" and status != 304:
+            self.wfile.write(body)
+        self._log(status)
+
+    def _page(self, template, status=200, headers=(), **values):
+        values.setdefault("title", "焰陵纪元")
+        body = template.substitute(values).encode("utf-8")
+        self._send(status, body, headers=[("Cache-Control", "no-store")] + list(headers))
+
+    def _redirect(self, location, headers=()):
+        self._send(303, b"", headers=[("Location", location), ("Cache-Control", "no-store")] + list(headers))
+
+    def _not_found(self, title="页面不存在"):
+        self._page(NOT_FOUND_PAGE, status=404, title=html.escape(title))
+
+    def _form(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        data = self.rfile.read(min(length, 64 * 1024)).decode("utf-8", "replace")
+        return urllib.parse.parse_qs(data, keep_blank_values=True)
+
+    # ---- requests --------------------------------------------------------
+    def do_HEAD(self):
+        self.do_GET()
+
+    def do_GET(self):
+        url = urllib.parse.urlsplit(self.path)
+        query = urllib.parse.parse_qs(url.query)
+        player = player_from(self.headers)
+        if url.path == "/wdlogin":
+            if query.get("frame") == ["1"]:
+                self._page(FRAMED_PAGE)
+            else:
+                self._page(LOGIN_PAGE, action="/wdlogin", account=html.escape(player or ""), error="")
+        elif url.path == "/wdlogin/form":
+            self._page(INNER_FORM, action="/wdlogin/form", account="", error="")
+        elif url.path == "/lobby":
+            if not player:
+                self._redirect("/wdlogin")
+            else:
+                self._page(LOBBY_PAGE, player=html.escape(player), servers=server_items(SERVERS[:6]))
+        elif url.path == "/serverlist":
+            self._page(LIST_PAGE, title="全部服务器", servers=server_items(SERVERS))
+        elif url.path == "/game":
+            self._game(query, player)
+        elif url.path == "/logout":
+            self._redirect("/wdlogin", headers=[("Set-Cookie", "player=; Path=/; Max-Age=0; HttpOnly; SameSite=Lax")])
+        elif url.path == "/__log":
+            self._send(200, self.log.text().encode("utf-8"), "text/plain; charset=utf-8",
+                       headers=[("Cache-Control", "no-store")])
+        elif url.path.startswith("/static/") and url.path[len("/static/"):] in self.static:
+            self._asset(self.static[url.path[len("/static/"):]])
+        else:
+            self._not_found()
+
+    def do_POST(self):
+        url = urllib.parse.urlsplit(self.path)
+        if url.path not in ("/wdlogin", "/wdlogin/form"):
+            self._not_found()
+            return
+        form = self._form()
+        name = (form.get("account") or [""])[0].strip()[:NAME_LIMIT]
+        inner = url.path == "/wdlogin/form"
+        if not name:
+            self._page(INNER_FORM if inner else LOGIN_PAGE, action=url.path, account="", error="请输入账号")
+            return
+        cookie = "player=%s; Path=/; HttpOnly; SameSite=Lax" % urllib.parse.quote(name, safe="")
+        # In the frame, login goes straight to the last server.
+        self._redirect("/game?server_id=1" if inner else "/lobby", headers=[("Set-Cookie", cookie)])
+
+    def _game(self, query, player):
+        values = query.get("server_id") or [""]
+        number = int(values[0]) if values[0].isdigit() else 0
+        server = next((s for s in SERVERS if s[0] == number), None)
+        if server is None:
+            self._not_found("没有这个服务器")
+            return
+        self._page(GAME_PAGE, title="%s · 焰陵纪元" % server[1], player=html.escape(player or "游客"),
+                   server_no=server[0], server_name=html.escape(server[1]))
+
+    def _asset(self, asset):
+        headers = [
+            ("Cache-Control", "public, max-age=%d" % STATIC_MAX_AGE),
+            ("ETag", asset.etag),
+            ("Last-Modified", asset.last_modified),
+        ]
+        if asset.not_modified(self.headers):
+            self._send(304, headers=headers)
+        else:
+            self._send(200, asset.body, asset.content_type, headers=headers)
+
+
+def make_server(port):
+    Handler.static = {name: StaticFile(name) for name in STATIC_TYPES}
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
+    server.daemon_threads = True
+    return server
+
+
+def main(argv=None):
+    import argparse
+
+    parser = argparse.ArgumentParser(description="The game operator's demo site, on 127.0.0.1 only.")
+    parser.add_argument("--port", type=int, default=8765, help="port to listen on (0: any free port)")
+    args = parser.parse_args(argv)
+    server = make_server(args.port)
+    print("serving http://127.0.0.1:%d/wdlogin" % server.server_address[1], flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    finally:
+        server.server_close()
+    return 0
