@@ -50,13 +50,14 @@ TEST_F(RegionTest, LauncherMaskGivesTwoBatches) {
   EXPECT_EQ(batches_, (std::vector<DWORD>{2000, 838}));
   RECT box;
   EXPECT_EQ(GetRgnBox(region, &box), COMPLEXREGION);
-  // The artwork's first window row is 8 and its last 866 (row 8 holds x 98 to 101).
-  EXPECT_EQ(box.top, 8);
+  // The artwork's first window row is 1 and its last 866 (row 1 holds x 99 and 100).
+  EXPECT_EQ(box.top, 1);
   EXPECT_EQ(box.bottom, 867);
-  EXPECT_TRUE(PtInRegion(region, 98, 8));
-  EXPECT_TRUE(PtInRegion(region, 101, 8));
-  EXPECT_FALSE(PtInRegion(region, 102, 8));
-  EXPECT_FALSE(PtInRegion(region, 98, 7));
+  EXPECT_TRUE(PtInRegion(region, 99, 1));
+  EXPECT_TRUE(PtInRegion(region, 100, 1));
+  EXPECT_FALSE(PtInRegion(region, 98, 1));
+  EXPECT_FALSE(PtInRegion(region, 101, 1));
+  EXPECT_FALSE(PtInRegion(region, 99, 0));
   BITMAP bm;
   GetObjectA(mask, sizeof bm, &bm);
   EXPECT_EQ(bm.bmBitsPixel, 1) << "the mask is only read";

@@ -76,12 +76,13 @@ int checkAll(const std::string& dir) {
             Rgb c = mk.img.rgb(x, y);
             return c.r > 16 || c.g > 16 || c.b > 16;
         };
-        int runs = 0, topRow = 0, litOutside = 0, blackInside = 0, white = 0;
+        int runs = 0, topRow = 0, litOutside = 0, blackInside = 0, white = 0, firstRow = -1;
         for (int y = 0; y < mk.h; ++y)
             for (int x = 0; x < mk.w; ++x) {
                 bool in = inside(x, y);
                 if (in && (x == 0 || !inside(x - 1, y))) ++runs;
                 if (in && y == 0) ++topRow;
+                if (in && firstRow < 0) firstRow = y;
                 white += in;
                 bool black = bg.img.rgb(x, y) == Rgb{0, 0, 0};
                 if (in && black) ++blackInside;
@@ -90,6 +91,8 @@ int checkAll(const std::string& dir) {
         std::printf("184: %d runs, %d window pixels of %d\n", runs, white, mk.w * mk.h);
         t.expect(runs == 2838, "184 has exactly 2838 runs (has " + std::to_string(runs) + ")");
         t.expect(topRow == 0, "184 top row is empty");
+        // The window's bounding box starts on the second row.
+        t.expect(firstRow == 1, "184 first window row is 1 (is " + std::to_string(firstRow) + ")");
         t.expect(blackInside == 0, "129 is never pure black inside the mask (" + std::to_string(blackInside) + ")");
         t.expect(litOutside == 0, "129 is pure black outside the mask (" + std::to_string(litOutside) + ")");
         struct Box { const char* what; int x, y, w, h; };

@@ -77,6 +77,24 @@ const Pts& crag() {
     return r;
 }
 
+// Gilt finial over the pagoda's spire: a needle with a ring, ending in a
+// pearl whose top touches row 1, so the window reaches up to the second row.
+constexpr double FinialX = 100, FinialTop = 1;
+void finialPath(cairo_t* cr) {
+    double cx = FinialX, t = FinialTop;
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, cx - 1.3, t + 9);
+    cairo_line_to(cr, cx - 0.8, t + 2);
+    cairo_line_to(cr, cx + 0.8, t + 2);
+    cairo_line_to(cr, cx + 1.3, t + 9);
+    cairo_close_path(cr);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, t + 5.2, 1.8, 0, 2 * M_PI);
+    // the pearl is wide enough that row 1 stays lit in the 1-bit mask
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, t + 1.4, 1.4, 0, 2 * M_PI);
+}
+
 // Pagoda on the crag's peak: three roofs with upturned eaves.
 void pagodaPath(cairo_t* cr) {
     double cx = 100, base = 64;
@@ -101,6 +119,7 @@ void pagodaPath(cairo_t* cr) {
     cairo_arc(cr, cx, base - 46, 3, 0, 2 * M_PI);
     cairo_new_sub_path(cr);
     cairo_arc(cr, cx, base - 52, 2.2, 0, 2 * M_PI);
+    finialPath(cr);
 }
 
 // Outer edge of the frame with turned-in corners and notches along its sides.
@@ -543,6 +562,12 @@ void paintMountains(cairo_t* cr) {
     // pagoda, black against the moon, with lit windows
     pagodaPath(cr);
     rgb(cr, 26, 4, 6);
+    cairo_fill(cr);
+    // the finial is gilt, catching the moonlight above the dark spire
+    glow(cr, FinialX, FinialTop + 3, 9, 255, 170, 70, 0.35);
+    finialPath(cr);
+    cairo_set_source(cr, goldLinear(FinialX - 3, FinialTop, FinialX + 3, FinialTop + 10));
+    cairo_pattern_destroy(cairo_get_source(cr));
     cairo_fill(cr);
     rgb(cr, 255, 200, 90);
     for (auto [x, y] : {std::pair{96.0, 56.0}, {103.0, 56.0}, {99.0, 43.0}, {100.0, 32.0}}) {

@@ -37,8 +37,13 @@ using HANDLE = void*;
 using HGDIOBJ = void*;
 using HGLOBAL = void*;
 
+// GLib defines these as macros with the same values; either may come first.
+#ifndef TRUE
 inline constexpr BOOL TRUE = 1;
+#endif
+#ifndef FALSE
 inline constexpr BOOL FALSE = 0;
+#endif
 
 // Distinct handle types, as the platform declares them: a pointer to an
 // empty tag struct, never dereferenced. The value encodes a table slot.

@@ -1,5 +1,7 @@
 #include "browser/engine/webkit/webkit_engine.h"
 
+#include "browser/engine/webkit/webkit_cache_store.h"
+
 #include <cstdio>
 #include <string>
 
@@ -289,6 +291,8 @@ WebKitWebContext* SharedWebContext() {
 }  // namespace browser::webkit
 
 void InstallWebKitEngine() {
+  static browser::webkit::WebKitCacheStore cacheStore;
+  inet::InstallUrlCacheStore(&cacheStore);
   browser::SetEngineFactory([](HWND pane, browser::EngineEvents* events) -> std::unique_ptr<browser::Engine> {
     return std::make_unique<browser::webkit::WebKitEngine>(pane, events);
   });
