@@ -174,4 +174,18 @@ TEST_F(LauncherTest, AStartWithoutArgumentsPutsTheShortcutOnTheDesktopAndPinsIt)
   EXPECT_TRUE(std::filesystem::exists(home_ / ".local/share/applications/velnariquorleth.desktop"));
 }
 
+// A start from the shortcut, or with any other argument, touches neither the
+// desktop nor the menu.
+TEST_F(LauncherTest, AStartWithAnyArgumentTouchesNeitherTheDesktopNorTheMenu) {
+  for (const char* commandLine : {"cc", "x", " "}) {
+    SCOPED_TRACE(commandLine);
+    shell::testing::TakeShellExecuteCalls();
+    Then([&] { host_.AltF4(); });
+    RunLauncher(commandLine);
+    EXPECT_TRUE(Files((home_ / "Desktop").string()).empty());
+    EXPECT_FALSE(std::filesystem::exists(home_ / ".local/share/applications"));
+    EXPECT_TRUE(shell::testing::TakeShellExecuteCalls().empty());
+  }
+}
+
 }  // namespace

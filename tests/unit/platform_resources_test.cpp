@@ -1,0 +1,108 @@
+// The resources built into the program: each loads through the layer with
+// its size, depth and hot spot, and the mask and strip hold their facts.
+#include <gtest/gtest.h>
+
+#include "platform/gdi/image_files.h"
+#include "platform/gdi/internal.h"
+#include "platform/resources/resources.h"
+
+namespace {
+
+struct Expected {
+  resources::Kind kind;
+  UINT id;
+  int width;
+  int height;
+  int bitsPerPixel;
+};
+
+const Expected kResources[] = {
+    {resources::Kind::Bitmap, 129, 1223, 869, 8},  {resources::Kind::Bitmap, 184, 1223, 869, 1},
+    {resources::Kind::Bitmap, 164, 5, 27, 24},     {resources::Kind::Icon, 128, 48, 48, 32},
+    {resources::Kind::Icon, 138, 44, 41, 32},      {resources::Kind::Icon, 139, 31, 29, 32},
+    {resources::Kind::Icon, 179, 178, 27, 24},     {resources::Kind::Cursor, 151, 32, 32, 1},
+};
+
+}  // namespace
+
+TEST(Resources, EachLoadsWithItsSizeAndDepth) {
+  for (const Expected& e : kResources) {
+    SCOPED_TRACE(e.id);
+    auto file = resources::FileOf(e.kind, e.id);
+    ASSERT_FALSE(file.empty());
+    gdi::ImageFileInfo info;
+    ASSERT_TRUE(gdi::ReadImageFileInfo(file, &info));
+    EXPECT_EQ(info.width, e.width);
+    EXPECT_EQ(info.height, e.height);
+    EXPECT_EQ(info.bitsPerPixel, e.bitsPerPixel);
+    EXPECT_EQ(info.imageCount, 1);
+  }
+  for (UINT id : {165u, 166u, 175u, 176u, 180u, 181u, 182u, 183u, 185u, 186u,  // 28 x 22
+                  167u, 168u, 169u, 170u, 171u, 172u, 173u, 174u, 177u, 178u}) {  // 38 x 18
+    SCOPED_TRACE(id);
+    gdi::ImageFileInfo info;
+    ASSERT_TRUE(gdi::ReadImageFileInfo(resources::FileOf(resources::Kind::Icon, id), &info));
+    bool small = id <= 166 || (id >= 175 && id != 177 && id != 178);
+    EXPECT_EQ(info.width, small ? 28 : 38);
+    EXPECT_EQ(info.height, small ? 22 : 18);
+  }
+}
+
+TEST(Resources, TheCursorsHotSpotIsTheFingertip) {
+  HCURSOR cursor = static_cast<HCURSOR>(
+      LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCE(151), IMAGE_CURSOR, 0, 0, LR_DEFAULTCOLOR));
+  ASSERT_NE(cursor, nullptr);
+  ICONINFO info;
+  ASSERT_TRUE(GetIconInfo(cursor, &info));
+  EXPECT_FALSE(info.fIcon);
+  EXPECT_EQ(info.xHotspot, 6u);
+  EXPECT_EQ(info.yHotspot, 0u);
+  DeleteObject(info.hbmMask);
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  DestroyCursor(cursor);
+}
+
+TEST(Resources, TheMaskLinesUpWithTheArtworkAndHas2838RunsBelowAnEmptyTopRow) {
+  HBITMAP mask = LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(184));
+  HBITMAP art = LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(129));
+  const gdi::Surface* m = gdi::BitmapPixels(mask);
+  const gdi::Surface* a = gdi::BitmapPixels(art);
+  ASSERT_TRUE(m && a);
+  int runs = 0, firstRow = -1, whiteOverCutAway = 0, artOutside = 0;
+  for (int y = 0; y < m->height(); ++y) {
+    bool inside = false;
+    for (int x = 0; x < m->width(); ++x) {
+      bool white = (m->Pixel(x, y) & 0xFFFFFF) != 0;
+      if (white && !inside) ++runs;
+      inside = white;
+      if (white && firstRow < 0) firstRow = y;
+      bool black = (a->Pixel(x, y) & 0xFFFFFF) == 0;
+      if (white && black) ++whiteOverCutAway;
+      if (!white && !black) ++artOutside;
+    }
+  }
+  EXPECT_EQ(runs, 2838);
+  EXPECT_EQ(firstRow, 1);
+  EXPECT_EQ(whiteOverCutAway, 0);
+  EXPECT_EQ(artOutside, 0) << "the cut-away parts are not painted";
+  DeleteObject(mask);
+  DeleteObject(art);
+}
+
+TEST(Resources, TheTitleStripRowsAreExact) {
+  HBITMAP strip = LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(164));
+  const gdi::Surface* s = gdi::BitmapPixels(strip);
+  ASSERT_NE(s, nullptr);
+  auto rgb = [](int r, int g, int b) { return static_cast<std::uint32_t>((r << 16) | (g << 8) | b); };
+  for (int x = 0; x < 5; ++x) {
+    EXPECT_EQ(s->Pixel(x, 0) & 0xFFFFFF, rgb(51, 3, 0));
+    EXPECT_EQ(s->Pixel(x, 1) & 0xFFFFFF, rgb(138, 23, 37));
+    EXPECT_EQ(s->Pixel(x, 2) & 0xFFFFFF, rgb(99, 15, 26));
+    EXPECT_EQ(s->Pixel(x, 26) & 0xFFFFFF, rgb(52, 4, 3));
+    for (int y = 3; y < 26; ++y) {
+      std::uint32_t above = s->Pixel(x, y - 1) & 0xFFFFFF, here = s->Pixel(x, y) & 0xFFFFFF;
+      EXPECT_LE((here >> 16) & 0xFF, (above >> 16) & 0xFF) << "the gradient darkens downwards, row " << y;
+    }
+  }
+  DeleteObject(strip);
+}
