@@ -1,0 +1,81 @@
+// What the GTK host's parts share: the GTK window behind each top-level
+// window, placed native children, notification icons and the input flag.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+// The layer's headers before GLib's: GLib defines TRUE and FALSE as macros.
+#include "platform/host/gtk/gtk_host.h"
+#include "platform/user/user.h"
+
+#include <gtk/gtk.h>
+
+namespace host {
+
+struct TopWindow {
+  GtkHost::Impl* impl = nullptr;
+  HWND hwnd = nullptr;
+  GtkWidget* window = nullptr;
+  GtkWidget* fixed = nullptr;         // native children, over the surface
+  cairo_surface_t* image = nullptr;   // a copy of the layer's surface
+  TopLevelState state;                // as the layer last said
+  bool known = false;                 // WindowChanged has come at least once
+  bool shown = false;                 // gtk_widget_show'n (mapped or iconic)
+  bool askedIconified = false;        // what we last told the window manager
+  bool askedMaximized = false;
+  RECT placed{};                      // the geometry last given to GTK
+  bool shaped = false;
+  RECT shapeBounds{};                 // window coordinates
+  std::string title;
+  bool traceFirstPaint = false;       // print when the first surface reaches the screen
+};
+
+struct NativeEntry {
+  GtkWidget* widget = nullptr;  // our own reference while placed
+  HWND top = nullptr;
+};
+
+struct NotifyEntry {
+  GtkHost::Impl* impl = nullptr;
+  NotifyIconRequest request;
+  GObject* icon = nullptr;  // a GtkStatusIcon
+};
+
+struct GtkHost::Impl {
+  std::map<HWND, std::unique_ptr<TopWindow>> windows;
+  std::map<NativeChild*, NativeEntry> natives;
+  std::map<std::pair<HWND, UINT>, std::unique_ptr<NotifyEntry>> icons;
+  GdkCursor* cursor = nullptr;  // the layer's current cursor, on every window
+  HWND grabbing = nullptr;
+  bool grabActive = false;
+  // Something reached the layer (input, a desktop request, a posted message).
+  bool delivered = false;
+  bool trace = false;
+
+  TopWindow* Find(HWND hwnd) {
+    auto it = windows.find(hwnd);
+    return it == windows.end() ? nullptr : it->second.get();
+  }
+};
+
+// gtk_input.cpp
+void ConnectInput(TopWindow* w);
+UINT VirtualKeyFromKeyval(guint keyval);
+
+// gtk_images.cpp: the layer's icons and cursors as GDK images.
+GdkPixbuf* PixbufFromIcon(HICON icon);
+GdkCursor* CursorFromHandle(GdkDisplay* display, HCURSOR cursor);
+cairo_region_t* CairoRegion(const gdi::Region& region);
+// gtk_xshape.cpp: the shape set on the X window itself; false when the X
+// shape call is not available (then GDK's own call does it).
+bool SetXShape(GtkWidget* window, const gdi::Region* shape);
+
+// gtk_windows.cpp
+// The layer's narrow strings are UTF-8; anything else is taken as GB18030.
+std::string ToUtf8(const std::string& text);
+void ApplyCursor(TopWindow* w, GdkCursor* cursor);
+
+}  // namespace host

@@ -1,0 +1,342 @@
+// Top-level windows: one undecorated GtkWindow each, at the layer's screen
+// rectangle, painting a copy of the layer's surface, shaped by its region,
+// with native children in a GtkFixed over the surface.
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/host/gtk/gtk_host_impl.h"
+// After the layer's headers (through the one above), as GLib's TRUE needs.
+#include "platform/host/gtk/gtk_native_child.h"
+
+namespace host {
+
+std::string ToUtf8(const std::string& text) {
+  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
+  gchar* converted = g_convert(text.data(), static_cast<gssize>(text.size()), "UTF-8", "GB18030", nullptr, nullptr, nullptr);
+  if (!converted) return std::string();
+  std::string out(converted);
+  g_free(converted);
+  return out;
+}
+
+namespace {
+
+int Width(const RECT& r) { return std::max<int>(1, r.right - r.left); }
+int Height(const RECT& r) { return std::max<int>(1, r.bottom - r.top); }
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+double MonotonicSeconds() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+// After the frame that drew the first surface: a round trip makes sure the X
+// server has the pixels, then one line with CLOCK_MONOTONIC for the benchmark.
+void OnAfterFirstPaint(GdkFrameClock* clock, gpointer data) {
+  auto* w = static_cast<TopWindow*>(data);
+  g_signal_handlers_disconnect_by_func(clock, reinterpret_cast<gpointer>(&OnAfterFirstPaint), data);
+  gdk_display_sync(gdk_display_get_default());
+  std::fprintf(stderr, "velnariquorleth: first paint \"%s\" %dx%d at %.6f\n", w->title.c_str(),
+               Width(w->placed), Height(w->placed), MonotonicSeconds());
+  std::fflush(stderr);
+}
+
+gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
+  auto* w = static_cast<TopWindow*>(data);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  if (w->image) {
+    cairo_set_source_surface(cr, w->image, 0, 0);
+  } else {
+    cairo_set_source_rgb(cr, 0, 0, 0);
+  }
+  cairo_paint(cr);
+  if (w->traceFirstPaint && w->image) {
+    w->traceFirstPaint = false;
+    if (GdkFrameClock* clock = gtk_widget_get_frame_clock(widget))
+      g_signal_connect(clock, "after-paint", G_CALLBACK(OnAfterFirstPaint), w);
+  }
+  return FALSE;  // the native children draw over it
+}
+
+// A shaped window's X window ends where its shape ends: nothing past it can
+// be seen or pressed, and IceWM will not move a window larger than the
+// screen (a dialog template can be). The top-left corner stays, so window
+// coordinates are the layer's.
+RECT XRect(const TopWindow* w, const RECT& rect) {
+  RECT r = rect;
+  if (w->shaped && w->shapeBounds.right > 0 && w->shapeBounds.bottom > 0) {
+    r.right = std::min<LONG>(r.right, r.left + w->shapeBounds.right);
+    r.bottom = std::min<LONG>(r.bottom, r.top + w->shapeBounds.bottom);
+  }
+  return r;
+}
+
+void ApplyGeometry(TopWindow* w, const RECT& layerRect, bool maximized) {
+  RECT rect = XRect(w, layerRect);
+  GdkGeometry g{};
+  g.min_width = g.max_width = Width(rect);
+  g.min_height = g.max_height = Height(rect);
+  // The window manager honours our position; the size is fixed, so a native
+  // child's natural size cannot grow the window, except while maximised
+  // (IceWM maximises only windows it may resize).
+  int hints = GDK_HINT_POS | GDK_HINT_USER_POS | GDK_HINT_USER_SIZE;
+  if (!maximized) hints |= GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE;
+  gtk_window_set_geometry_hints(GTK_WINDOW(w->window), nullptr, &g, static_cast<GdkWindowHints>(hints));
+  if (SameRect(rect, w->placed)) return;
+  w->placed = rect;
+  gtk_window_move(GTK_WINDOW(w->window), rect.left, rect.top);
+  gtk_window_resize(GTK_WINDOW(w->window), Width(rect), Height(rect));
+}
+
+void Show(TopWindow* w) {
+  if (w->shown) return;
+  gtk_widget_show(w->window);
+  w->shown = true;
+  // GTK gives the first focusable child (an engine's widget) the focus on
+  // show; the keyboard starts with the layer's own focus window instead.
+  gtk_window_set_focus(GTK_WINDOW(w->window), nullptr);
+}
+
+}  // namespace
+
+void ApplyCursor(TopWindow* w, GdkCursor* cursor) {
+  if (GdkWindow* g = gtk_widget_get_window(w->window)) gdk_window_set_cursor(g, cursor);
+}
+
+void GtkHost::WindowCreated(HWND hwnd) {
+  auto w = std::make_unique<TopWindow>();
+  w->impl = impl_.get();
+  w->hwnd = hwnd;
+  w->traceFirstPaint = impl_->trace;
+  w->placed = {0, 0, 0, 0};
+  w->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWindow* window = GTK_WINDOW(w->window);
+  gtk_window_set_decorated(window, FALSE);
+  gtk_widget_set_app_paintable(w->window, TRUE);
+  gtk_window_set_skip_taskbar_hint(window, TRUE);
+  gtk_window_set_skip_pager_hint(window, TRUE);
+  w->fixed = gtk_fixed_new();
+  gtk_container_add(GTK_CONTAINER(w->window), w->fixed);
+  gtk_widget_show(w->fixed);
+  g_signal_connect(w->window, "draw", G_CALLBACK(OnDraw), w.get());
+  ConnectInput(w.get());
+  gtk_widget_realize(w->window);
+  if (impl_->cursor) ApplyCursor(w.get(), impl_->cursor);
+  impl_->windows[hwnd] = std::move(w);
+}
+
+void GtkHost::WindowDestroyed(HWND hwnd) {
+  TopWindow* w = impl_->Find(hwnd);
+  if (!w) return;
+  if (impl_->grabbing == hwnd) EndPointerGrab();
+  // Native children outlive the window: destroying it would destroy them.
+  for (auto& [child, entry] : impl_->natives) {
+    if (entry.top != hwnd) continue;
+    if (GtkWidget* parent = gtk_widget_get_parent(entry.widget)) gtk_container_remove(GTK_CONTAINER(parent), entry.widget);
+    entry.top = nullptr;
+  }
+  std::unique_ptr<TopWindow> owned = std::move(impl_->windows[hwnd]);
+  impl_->windows.erase(hwnd);
+  for (auto& [other, t] : impl_->windows)
+    if (t->state.owner == hwnd) gtk_window_set_transient_for(GTK_WINDOW(t->window), nullptr);
+  g_signal_handlers_disconnect_matched(owned->window, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, owned.get());
+  if (GdkFrameClock* clock = gtk_widget_get_frame_clock(owned->window))
+    g_signal_handlers_disconnect_matched(clock, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, owned.get());
+  gtk_widget_destroy(owned->window);
+  if (owned->image) cairo_surface_destroy(owned->image);
+}
+
+void GtkHost::WindowChanged(HWND hwnd, const TopLevelState& s) {
+  TopWindow* w = impl_->Find(hwnd);
+  if (!w) return;
+  GtkWindow* window = GTK_WINDOW(w->window);
+  if (!w->known || s.owner != w->state.owner) {
+    TopWindow* owner = impl_->Find(s.owner);
+    gtk_window_set_transient_for(window, owner ? GTK_WINDOW(owner->window) : nullptr);
+  }
+  if (!w->known || s.taskbarEntry != w->state.taskbarEntry) {
+    gtk_window_set_skip_taskbar_hint(window, !s.taskbarEntry);
+    gtk_window_set_skip_pager_hint(window, !s.taskbarEntry);
+  }
+  w->state = s;
+  w->known = true;
+
+  switch (s.show) {
+    case ShowState::Hidden:
+      // Unmapped: off the taskbar and out of the client list.
+      if (w->shown) {
+        gtk_widget_hide(w->window);
+        w->shown = false;
+      }
+      ApplyGeometry(w, s.rect, w->askedMaximized);
+      break;
+    case ShowState::Normal:
+      // Back to normal: unmaximize, the normal geometry, then show.
+      if (w->askedMaximized) {
+        gtk_window_unmaximize(window);
+        w->askedMaximized = false;
+      }
+      if (w->askedIconified) {
+        gtk_window_deiconify(window);
+        w->askedIconified = false;
+      }
+      ApplyGeometry(w, s.rect, false);
+      Show(w);
+      break;
+    case ShowState::Minimized:
+      // The rectangle is the one it comes back to; a maximised window keeps
+      // its maximised geometry with the window manager until then.
+      if (!w->askedMaximized) ApplyGeometry(w, s.rect, false);
+      if (!w->askedIconified) {
+        gtk_window_iconify(window);
+        w->askedIconified = true;
+      }
+      Show(w);
+      break;
+    case ShowState::Maximized:
+      // The layer computes the maximised rectangle; the window manager is
+      // only told the state.
+      if (w->askedIconified) {
+        gtk_window_deiconify(window);
+        w->askedIconified = false;
+      }
+      ApplyGeometry(w, s.rect, true);
+      if (!w->askedMaximized) {
+        gtk_window_maximize(window);
+        w->askedMaximized = true;
+      }
+      Show(w);
+      break;
+  }
+}
+
+void GtkHost::SetTitle(HWND hwnd, const std::string& title) {
+  TopWindow* w = impl_->Find(hwnd);
+  if (!w) return;
+  w->title = ToUtf8(title);
+  gtk_window_set_title(GTK_WINDOW(w->window), w->title.c_str());
+}
+
+void GtkHost::SetIcons(HWND hwnd, HICON big, HICON small) {
+  TopWindow* w = impl_->Find(hwnd);
+  if (!w) return;
+  GList* list = nullptr;
+  for (HICON icon : {big, small}) {
+    if (GdkPixbuf* pixbuf = PixbufFromIcon(icon)) list = g_list_append(list, pixbuf);
+  }
+  gtk_window_set_icon_list(GTK_WINDOW(w->window), list);
+  g_list_free_full(list, g_object_unref);
+}
+
+// The region shapes both what is drawn and what takes input, so a press
+// outside it reaches whatever lies below.
+void GtkHost::SetShape(HWND hwnd, const gdi::Region* shape) {
+  TopWindow* w = impl_->Find(hwnd);
+  if (!w) return;
+  w->shaped = shape != nullptr;
+  w->shapeBounds = shape ? shape->Bounds() : RECT{};
+  if (!SetXShape(w->window, shape)) {
+    cairo_region_t* region = shape ? CairoRegion(*shape) : nullptr;
+    gtk_widget_shape_combine_region(w->window, region);
+    gtk_widget_input_shape_combine_region(w->window, region);
+    if (region) cairo_region_destroy(region);
+  }
+  if (w->known) ApplyGeometry(w, w->state.rect, w->askedMaximized);
+}
+
+void GtkHost::Present(HWND hwnd, const gdi::Surface& surface, const gdi::Region& damage) {
+  TopWindow* w = impl_->Find(hwnd);
+  if (!w || surface.empty()) return;
+  int width = surface.width();
+  int height = surface.height();
+  bool whole = false;
+  if (!w->image || cairo_image_surface_get_width(w->image) != width ||
+      cairo_image_surface_get_height(w->image) != height) {
+    if (w->image) cairo_surface_destroy(w->image);
+    w->image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    whole = true;
+  }
+  gdi::Region area = whole ? gdi::Region(RECT{0, 0, width, height}) : damage;
+  area.Intersect(RECT{0, 0, width, height});
+  if (area.IsEmpty()) return;
+  cairo_surface_flush(w->image);
+  unsigned char* data = cairo_image_surface_get_data(w->image);
+  int stride = cairo_image_surface_get_stride(w->image);
+  // 0x00RRGGBB in native order is exactly cairo's RGB24.
+  for (const RECT& r : area.Rects()) {
+    std::size_t bytes = static_cast<std::size_t>(r.right - r.left) * 4;
+    for (int y = r.top; y < r.bottom; ++y)
+      std::memcpy(data + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(r.left) * 4,
+                  surface.Row(y) + r.left, bytes);
+  }
+  cairo_surface_mark_dirty(w->image);
+  // A region of many rectangles (a mask's outline) makes cairo's clip slow;
+  // its bounds draw the same pixels, the shape hides the rest.
+  if (area.RectCount() > 32) area = gdi::Region(area.Bounds());
+  cairo_region_t* region = CairoRegion(area);
+  gtk_widget_queue_draw_region(w->window, region);
+  cairo_region_destroy(region);
+}
+
+void GtkHost::Activate(HWND hwnd) {
+  TopWindow* w = impl_->Find(hwnd);
+  if (!w || !w->shown || w->askedIconified) return;
+  if (gtk_window_is_active(GTK_WINDOW(w->window))) return;
+  gtk_window_present(GTK_WINDOW(w->window));
+}
+
+void GtkHost::SetCursor(HCURSOR cursor) {
+  GdkCursor* gdkCursor = CursorFromHandle(gdk_display_get_default(), cursor);
+  if (impl_->cursor) g_object_unref(impl_->cursor);
+  impl_->cursor = gdkCursor;
+  for (auto& [hwnd, w] : impl_->windows) ApplyCursor(w.get(), gdkCursor);
+}
+
+void GtkHost::PlaceNativeChild(HWND topLevel, NativeChild* child, RECT rect, bool visible) {
+  auto* native = dynamic_cast<GtkNativeChild*>(child);
+  TopWindow* w = impl_->Find(topLevel);
+  if (!native || !w) return;
+  auto it = impl_->natives.find(child);
+  if (it == impl_->natives.end()) {
+    GtkWidget* widget = native->Widget();
+    if (!widget) return;
+    g_object_ref_sink(widget);
+    it = impl_->natives.emplace(child, NativeEntry{widget, nullptr}).first;
+  }
+  NativeEntry& entry = it->second;
+  // Kept inside the window: a child reaching past it would grow the window.
+  RECT shown = XRect(w, w->state.rect);
+  int winW = Width(shown);
+  int winH = Height(shown);
+  int x = std::clamp<int>(rect.left, 0, winW);
+  int y = std::clamp<int>(rect.top, 0, winH);
+  int width = std::clamp<int>(rect.right, x, winW) - x;
+  int height = std::clamp<int>(rect.bottom, y, winH) - y;
+  GtkWidget* parent = gtk_widget_get_parent(entry.widget);
+  if (parent != w->fixed) {
+    if (parent) gtk_container_remove(GTK_CONTAINER(parent), entry.widget);
+    gtk_fixed_put(GTK_FIXED(w->fixed), entry.widget, x, y);
+  } else {
+    gtk_fixed_move(GTK_FIXED(w->fixed), entry.widget, x, y);
+  }
+  entry.top = topLevel;
+  gtk_widget_set_size_request(entry.widget, width, height);
+  gtk_widget_set_visible(entry.widget, visible && width > 0 && height > 0);
+}
+
+void GtkHost::RemoveNativeChild(NativeChild* child) {
+  auto it = impl_->natives.find(child);
+  if (it == impl_->natives.end()) return;
+  GtkWidget* widget = it->second.widget;
+  if (GtkWidget* parent = gtk_widget_get_parent(widget)) gtk_container_remove(GTK_CONTAINER(parent), widget);
+  impl_->natives.erase(it);
+  g_object_unref(widget);
+}
+
+}  // namespace host

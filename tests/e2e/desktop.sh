@@ -1,0 +1,142 @@
+# Sourced by the desktop tests and scripts: a private X desktop (Xvfb with
+# IceWM) with a known root colour, the login site on loopback, bounded waits,
+# screenshots and pixel reads. Everything started here ends with the shell.
+
+E2E_ROOT_COLOUR="#2e8b57"          # the desktop behind our windows
+E2E_ROOT_RGB="46,139,87"
+E2E_SITE_PORT=8765
+
+e2e_tmp=$(mktemp -d "${TMPDIR:-/tmp}/velnariquorleth-e2e.XXXXXX")
+e2e_pids=()
+e2e_failures=0
+e2e_passes=0
+
+e2e_cleanup() {
+  local i
+  for ((i = ${#e2e_pids[@]} - 1; i >= 0; i--)); do
+    kill "${e2e_pids[i]}" 2>/dev/null
+  done
+  for ((i = ${#e2e_pids[@]} - 1; i >= 0; i--)); do
+    wait "${e2e_pids[i]}" 2>/dev/null
+  done
+  rm -rf "$e2e_tmp"
+}
+trap e2e_cleanup EXIT
+trap 'exit 130' INT TERM
+
+e2e_require() {
+  local tool
+  for tool in Xvfb icewm xdotool xprop xwininfo xsetroot import convert python3 "$@"; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "skipped: $tool is not installed (scripts/bootstrap installs it)"
+      exit 77
+    fi
+  done
+}
+
+# wait_until SECONDS COMMAND...: polls until COMMAND succeeds, at most SECONDS.
+wait_until() {
+  local deadline=$(($(date +%s%N) / 1000000 + $1 * 1000))
+  shift
+  until "$@"; do
+    (($(date +%s%N) / 1000000 >= deadline)) && return 1
+    sleep 0.1
+  done
+}
+
+check() {  # check "what" COMMAND...
+  local what=$1
+  shift
+  if "$@"; then
+    echo "ok: $what"
+    e2e_passes=$((e2e_passes + 1))
+  else
+    echo "FAILED: $what"
+    e2e_failures=$((e2e_failures + 1))
+  fi
+}
+
+e2e_finish() {
+  echo "$e2e_passes passed, $e2e_failures failed"
+  ((e2e_failures == 0))
+}
+
+# A private home and a fresh display with IceWM and its taskbar.
+e2e_start_desktop() {
+  export HOME=$e2e_tmp/home
+  export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
+  export XDG_RUNTIME_DIR=$e2e_tmp/runtime
+  mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$HOME/Desktop" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  export NO_AT_BRIDGE=1
+  unset WAYLAND_DISPLAY
+  # Xvfb picks a free display and writes its number when it is ready; no
+  # reset when the last client leaves, which would clear the root colour.
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$e2e_tmp/display" >"$e2e_tmp/xvfb.log" 2>&1 &
+  e2e_pids+=($!)
+  wait_until 30 test -s "$e2e_tmp/display" || { echo "Xvfb did not start"; cat "$e2e_tmp/xvfb.log"; return 1; }
+  export DISPLAY=":$(head -n1 "$e2e_tmp/display")"
+  icewm >"$e2e_tmp/icewm.log" 2>&1 &
+  e2e_pids+=($!)
+  wait_until 30 e2e_has_workarea || { echo "IceWM did not start"; cat "$e2e_tmp/icewm.log"; return 1; }
+  xsetroot -solid "$E2E_ROOT_COLOUR"
+  wait_until 10 e2e_pixel_is 5 5 "$E2E_ROOT_RGB"
+}
+
+e2e_has_workarea() { xprop -root _NET_WORKAREA 2>/dev/null | grep -q '= '; }
+
+# The demo operator site, or a placeholder login page, on loopback.
+e2e_start_site() {
+  if e2e_site_up; then return 0; fi
+  local source=${E2E_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
+  if [ -x "$source/tools/demo_site/serve" ]; then
+    "$source/tools/demo_site/serve" >"$e2e_tmp/site.log" 2>&1 &
+  else
+    mkdir -p "$e2e_tmp/site/wdlogin"
+    printf '<!doctype html><html><head><meta charset="utf-8"><title>login</title></head>
+<body style="background:#201010;color:#eee"><p>登录 login placeholder</p></body></html>\n' \
+      >"$e2e_tmp/site/wdlogin/index.html"
+    (cd "$e2e_tmp/site" && exec python3 -m http.server --bind 127.0.0.1 "$E2E_SITE_PORT") >"$e2e_tmp/site.log" 2>&1 &
+  fi
+  e2e_pids+=($!)
+  wait_until 30 e2e_site_up || { echo "the login site did not start"; cat "$e2e_tmp/site.log"; return 1; }
+}
+
+e2e_site_up() { (exec 3<>"/dev/tcp/127.0.0.1/$E2E_SITE_PORT") 2>/dev/null; }
+
+e2e_screenshot() {  # e2e_screenshot FILE
+  import -silent -window root "$1" 2>/dev/null
+}
+
+# The distinct colours in a rectangle of the screen, as "r,g,b" lines.
+e2e_colours() {  # e2e_colours X Y W H
+  import -silent -window root -crop "$3x$4+$1+$2" +repage -depth 8 txt:- 2>/dev/null |
+    sed -n 's/^[0-9]*,[0-9]*: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | sort -u
+}
+
+e2e_pixel_is() { [ "$(e2e_colours "$1" "$2" 1 1)" = "$3" ]; }
+e2e_pixel_is_not() { local c; c=$(e2e_colours "$1" "$2" 1 1); [ -n "$c" ] && [ "$c" != "$3" ]; }
+e2e_area_is() { [ "$(e2e_colours "$1" "$2" "$3" "$4")" = "$5" ]; }
+
+# Window properties.
+e2e_find_window() {  # e2e_find_window NAME: the first visible window with exactly that title
+  xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1
+}
+e2e_geometry() {  # sets X Y WIDTH HEIGHT of a window
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+}
+e2e_at() { e2e_geometry "$1" && [ "$X" = "$2" ] && [ "$Y" = "$3" ]; }
+e2e_in_client_list() {
+  local id
+  id=$(printf '0x%x' "$1")
+  xprop -root _NET_CLIENT_LIST | tr -d ',' | tr ' ' '\n' | grep -qix "$id"
+}
+e2e_has_taskbar_entry() {
+  e2e_in_client_list "$1" && ! xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR
+}
+e2e_iconic() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
+e2e_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+e2e_title() { xprop -id "$1" _NET_WM_NAME | sed -n 's/^[^"]*"\(.*\)"$/\1/p'; }
+e2e_alive() { kill -0 "$1" 2>/dev/null; }
+# Ended, or ended and not yet reaped by us.
+e2e_gone() { ! kill -0 "$1" 2>/dev/null || [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = Z ]; }
