@@ -20,11 +20,120 @@ inline std::uint32_t Blend(std::uint32_t src, std::uint32_t dst, bool keepAlpha)
   return out;
 }
 
+constexpr std::uint64_t kLaneLow = 0x00FF00FF00FF00FFull;
+
+// The four bytes of a pixel, one per 16-bit lane.
+inline std::uint64_t Spread(std::uint32_t p) {
+  std::uint64_t v = p;
+  v = (v | (v << 16)) & 0x0000FFFF0000FFFFull;
+  return (v | (v << 8)) & kLaneLow;
+}
+
+// Blend's per-pixel sums, s * a + 127 for colour and a * 255 + 127 for alpha
+// (so the alpha lane yields a + (da * (255 - a) + 127) / 255).
+inline std::uint64_t MixTerm(std::uint32_t src) {
+  const std::uint64_t a = src >> 24;
+  return (Spread(src & 0xFFFFFFu) * a | (a * 255) << 48) + 0x007F007F007F007Full;
+}
+
+// Blend for a precomputed term: every lane stays below 65408, where
+// (x + 1 + (x >> 8)) >> 8 equals x / 255.
+inline std::uint32_t BlendTerm(std::uint64_t term, std::uint32_t src, std::uint32_t dst) {
+  std::uint64_t x = Spread(dst) * (255 - (src >> 24)) + term;
+  x = ((x + ((x >> 8) & kLaneLow) + 0x0001000100010001ull) >> 8) & kLaneLow;
+  x = (x | (x >> 8)) & 0x0000FFFF0000FFFFull;
+  return static_cast<std::uint32_t>(x | (x >> 16));
+}
+
+// With alpha, 0 leaves the screen and 255 covers it; without, a black
+// mask covers and a white mask over black colour leaves the screen.
+IconRun::Kind KindOf(const IconObject& icon, std::uint32_t color, std::uint32_t mask) {
+  if (icon.hasAlpha) {
+    const std::uint32_t a = color >> 24;
+    return a == 0 ? IconRun::Keep : a == 255 ? IconRun::Cover : IconRun::Mix;
+  }
+  if ((mask & 0xFFFFFFu) == 0) return IconRun::Cover;
+  if ((mask & 0xFFFFFFu) == 0xFFFFFFu && (color & 0xFFFFFFu) == 0) return IconRun::Keep;
+  return IconRun::Mix;
+}
+
+const IconRuns& RunsOf(IconObject& icon) {
+  if (icon.runs) return *icon.runs;
+  auto made = std::make_shared<IconRuns>();
+  made->rowStart.reserve(static_cast<std::size_t>(icon.height()) + 1);
+  for (int y = 0; y < icon.height(); ++y) {
+    made->rowStart.push_back(made->runs.size());
+    const std::uint32_t* c = icon.color.Row(y);
+    const std::uint32_t* m = icon.mask.Row(y);
+    for (int x = 0; x < icon.width(); ++x) {
+      IconRun::Kind kind = KindOf(icon, c[x], m[x]);
+      if (made->runs.size() > made->rowStart.back() && made->runs.back().kind == kind)
+        made->runs.back().end = x + 1;
+      else
+        made->runs.push_back(IconRun{x, x + 1, kind, static_cast<std::uint32_t>(made->mixes.size())});
+      if (kind == IconRun::Mix && icon.hasAlpha) made->mixes.push_back(MixTerm(c[x]));
+    }
+  }
+  made->rowStart.push_back(made->runs.size());
+  icon.runs = std::move(made);
+  return *icon.runs;
+}
+
+// DI_NORMAL at the icon's own size on a colour target, a run at a time; the
+// pixels match the per-pixel loop in PaintIcon.
+void PaintIconRuns(const Target& target, IconObject& icon, int x, int y, const Region& clip) {
+  const IconRuns& runs = RunsOf(icon);
+  const bool blend = icon.hasAlpha;
+  // Only a blend onto a target that keeps alpha leaves the alpha byte set.
+  const bool alphaKept = blend && target.keepAlpha;
+  const std::uint32_t coverAlpha = alphaKept ? 0xFF000000u : 0u;
+  for (const RECT& r : clip.Rects())
+    for (int sy = r.top; sy < r.bottom; ++sy) {
+      std::uint32_t* d = target.surface->Row(sy) + x;
+      const std::uint32_t* c = icon.color.Row(sy - y);
+      const std::uint32_t* m = icon.mask.Row(sy - y);
+      const int left = r.left - x, right = r.right - x;
+      const std::size_t last = runs.rowStart[static_cast<std::size_t>(sy - y) + 1];
+      for (std::size_t i = runs.rowStart[static_cast<std::size_t>(sy - y)]; i < last; ++i) {
+        const IconRun& run = runs.runs[i];
+        const int begin = std::max(run.begin, left), end = std::min(run.end, right);
+        if (begin >= end) {
+          if (run.begin >= right) break;
+          continue;
+        }
+        switch (run.kind) {
+          case IconRun::Keep:
+            if (!alphaKept)
+              for (int ix = begin; ix < end; ++ix) d[ix] &= 0xFFFFFFu;
+            break;
+          case IconRun::Cover:
+            for (int ix = begin; ix < end; ++ix) d[ix] = (c[ix] & 0xFFFFFFu) | coverAlpha;
+            break;
+          case IconRun::Mix:
+            if (blend) {
+              const std::uint64_t* term = runs.mixes.data() + run.mix + (begin - run.begin);
+              const std::uint32_t keep = target.keepAlpha ? 0xFFFFFFFFu : 0xFFFFFFu;
+              for (int ix = begin; ix < end; ++ix) d[ix] = BlendTerm(*term++, c[ix], d[ix]) & keep;
+            } else {
+              for (int ix = begin; ix < end; ++ix) d[ix] = ((d[ix] & m[ix]) ^ c[ix]) & 0xFFFFFFu;
+            }
+            break;
+        }
+      }
+    }
+}
+
 // Draws the icon's AND mask and XOR colour (or blends its alpha) at surface
 // point (x, y) at size cx x cy.
-void PaintIcon(const Target& target, const IconObject& icon, int x, int y, int cx, int cy, UINT flags) {
+void PaintIcon(const Target& target, IconObject& icon, int x, int y, int cx, int cy, UINT flags) {
   bool same = cx == icon.width() && cy == icon.height();
   bool blend = icon.hasAlpha && (flags & DI_IMAGE);
+  if (same && !target.mono && (flags & DI_NORMAL) == DI_NORMAL && !GeneralPathsForced()) {
+    Region clip = target.clip;
+    clip.Intersect(RECT{x, y, x + cx, y + cy});
+    PaintIconRuns(target, icon, x, y, clip);
+    return;
+  }
   Surface scaledColor, scaledMask;
   const Surface* color = &icon.color;
   const Surface* mask = &icon.mask;

@@ -1,6 +1,7 @@
 // Raster operations: the rop's index (bits 16..23) is the truth table over
 // pattern, source and destination, bit (P<<2 | S<<1 | D).
 #include <algorithm>
+#include <cstring>
 
 #include "platform/gdi/device.h"
 
@@ -33,7 +34,45 @@ inline std::uint32_t Rop3(std::uint8_t index, std::uint32_t p, std::uint32_t s, 
   return result;
 }
 
+bool& GeneralPathsFlag() {
+  static bool forced = false;
+  return forced;
+}
+
+enum class Combine { Copy, And, Or, Xor };
+
+// One row of a source rop that needs no pattern; `keep` masks the alpha byte
+// off unless the target keeps it. A mono source picks `zero` or `one`.
+template <Combine op, bool monoSource>
+void SourceRow(std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_t zero, std::uint32_t one,
+               std::uint32_t keep) {
+  for (int i = 0; i < n; ++i) {
+    std::uint32_t v = s[i];
+    if constexpr (monoSource) v = zero ^ ((zero ^ one) & (0u - ((v & 0xFFFFFFu) != 0)));
+    if constexpr (op == Combine::And) v &= d[i];
+    if constexpr (op == Combine::Or) v |= d[i];
+    if constexpr (op == Combine::Xor) v ^= d[i];
+    d[i] = v & keep;
+  }
+}
+
+using RowFn = void (*)(std::uint32_t*, const std::uint32_t*, int, std::uint32_t, std::uint32_t, std::uint32_t);
+
+template <bool monoSource>
+RowFn RowFor(std::uint8_t index) {
+  switch (index) {
+    case 0xCC: return SourceRow<Combine::Copy, monoSource>;
+    case 0x88: return SourceRow<Combine::And, monoSource>;
+    case 0xEE: return SourceRow<Combine::Or, monoSource>;
+    case 0x66: return SourceRow<Combine::Xor, monoSource>;
+    default: return nullptr;
+  }
+}
+
 }  // namespace
+
+void ForceGeneralPathsForTesting(bool forced) { GeneralPathsFlag() = forced; }
+bool GeneralPathsForced() { return GeneralPathsFlag(); }
 
 void RasterOp(const Target& target, const DeviceContext& dc, RECT area, const BlitSource* source,
               const PatternSource* pattern, DWORD rop) {
@@ -68,6 +107,26 @@ void RasterOp(const Target& target, const DeviceContext& dc, RECT area, const Bl
   const bool keepAlpha = target.keepAlpha || (index == 0xCC && plainCopy && source->hasAlpha);
 
   Surface& surface = *target.surface;
+  const std::uint32_t keep = keepAlpha ? 0xFFFFFFFFu : 0xFFFFFFu;
+  // Colour targets with a source-only rop go a row at a time; a colour copy
+  // that keeps alpha is a plain memory move.
+  if (usesSource && !target.mono && !GeneralPathsForced()) {
+    if (RowFn row = source->mono ? RowFor<true>(index) : RowFor<false>(index)) {
+      const bool move = plainCopy && keepAlpha;
+      const int dx = source->delta.x;
+      for (const RECT& r : clip.Rects())
+        for (int y = r.top; y < r.bottom; ++y) {
+          std::uint32_t* d = surface.Row(y) + r.left;
+          const std::uint32_t* s = source->surface->Row(y + source->delta.y) + r.left + dx;
+          const int n = r.right - r.left;
+          if (move)
+            std::memmove(d, s, static_cast<std::size_t>(n) * sizeof *d);
+          else
+            row(d, s, n, zeroColor, oneColor, keep);
+        }
+      return;
+    }
+  }
   for (const RECT& r : clip.Rects()) {
     for (int y = r.top; y < r.bottom; ++y) {
       std::uint32_t* d = surface.Row(y);
@@ -81,7 +140,7 @@ void RasterOp(const Target& target, const DeviceContext& dc, RECT area, const Bl
         std::uint32_t sp = s ? convert(s[x + dx]) : 0;
         std::uint32_t pp = usesPattern ? pattern->At(x, y) : 0;
         std::uint32_t result = Rop3(index, pp, sp, d[x]);
-        d[x] = keepAlpha ? result : (result & 0xFFFFFFu);
+        d[x] = result & keep;
       }
     }
   }
