@@ -115,6 +115,9 @@ TEST_F(GameWindowTest, TheTitleBarHasABlackOutlineAndTheStripInside) {
     EXPECT_EQ(seen.Pixel(x, 0) & 0xFFFFFF, 0u) << x;
     EXPECT_EQ(seen.Pixel(x, 26) & 0xFFFFFF, 0u) << x;
   }
+  // The close button covers x = width - 1 in rows 0..21 and the banner x = 0;
+  // below the button the right-hand side of the outline shows.
+  for (int y = 22; y < 27; ++y) EXPECT_EQ(seen.Pixel(width - 1, y) & 0xFFFFFF, 0u) << y;
   HBITMAP strip = LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(164));
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, strip);
@@ -126,22 +129,6 @@ TEST_F(GameWindowTest, TheTitleBarHasABlackOutlineAndTheStripInside) {
   SelectObject(dc, old);
   DeleteDC(dc);
   DeleteObject(strip);
-}
-
-TEST_F(GameWindowTest, TheTitleBarsSidesAreBlackWhenNothingCoversThem) {
-  // The banner covers x = 0 and the close button x = width - 1 in rows 0..21;
-  // below them, rows 22..26 show the outline on both sides.
-  gdi::Surface seen;
-  int width = 0;
-  Then([&] { OpenGame(); });
-  Then([&] {
-    seen = host_.Capture(GameWindow());
-    width = Width(WindowRect(GameWindow()));
-    EndProgram();
-  });
-  RunLauncher();
-  ASSERT_FALSE(seen.empty());
-  for (int y = 22; y < 27; ++y) EXPECT_EQ(seen.Pixel(width - 1, y) & 0xFFFFFF, 0u) << y;
 }
 
 TEST_F(GameWindowTest, MaximisingWithATaskbarFillsTheWorkAreaAndTheViewBelowTheTitleBar) {
