@@ -94,37 +94,51 @@ class WebKitEngine final : public Engine {
     webkit_user_content_manager_add_script(content_, script);
     webkit_user_script_unref(script);
 
-    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedWebContext(),
-                                         "user-content-manager", content_, nullptr));
-    g_object_ref_sink(view_);
-    g_signal_connect(view_, "load-changed", G_CALLBACK(&WebKitEngine::OnLoadChanged), this);
-    g_signal_connect(view_, "decide-policy", G_CALLBACK(&WebKitEngine::OnDecidePolicy), this);
-    g_signal_connect(view_, "create", G_CALLBACK(&WebKitEngine::OnCreate), this);
-    g_signal_connect(view_, "mouse-target-changed", G_CALLBACK(&WebKitEngine::OnMouseTarget), this);
-    g_signal_connect(view_, "script-dialog", G_CALLBACK(&WebKitEngine::OnScriptDialog), this);
-    widget_ = std::make_unique<WebViewChild>(GTK_WIDGET(view_));
-    gtk_widget_show(GTK_WIDGET(view_));
-    ApplyHostFlags();
+    // The web view itself comes once the window has had its first paint:
+    // starting the browser's processes takes longer than drawing the window.
+    holder_ = gtk_event_box_new();
+    g_object_ref_sink(holder_);
+    gtk_widget_show(holder_);
+    widget_ = std::make_unique<WebViewChild>(holder_);
+    createSource_ = g_idle_add_full(G_PRIORITY_LOW, &WebKitEngine::CreateView, this, nullptr);
   }
 
   ~WebKitEngine() override {
     DropPosted(this);
-    g_signal_handlers_disconnect_by_data(view_, this);
+    if (createSource_) g_source_remove(createSource_);
     g_signal_handlers_disconnect_by_data(content_, this);
-    webkit_web_view_stop_loading(view_);
-    gtk_widget_destroy(GTK_WIDGET(view_));
-    g_object_unref(view_);
+    if (view_) {
+      g_signal_handlers_disconnect_by_data(view_, this);
+      webkit_web_view_stop_loading(view_);
+      gtk_widget_destroy(GTK_WIDGET(view_));
+      g_object_unref(view_);
+    }
+    gtk_widget_destroy(holder_);
+    g_object_unref(holder_);
     g_object_unref(content_);
   }
 
-  void Navigate(const std::string& url) override { webkit_web_view_load_uri(view_, url.c_str()); }
-  void Stop() override { webkit_web_view_stop_loading(view_); }
-  void Reload() override { webkit_web_view_reload(view_); }
+  // Until the view exists, a navigation waits for it.
+  void Navigate(const std::string& url) override {
+    if (view_)
+      webkit_web_view_load_uri(view_, url.c_str());
+    else
+      pendingUrl_ = url;
+  }
+  void Stop() override {
+    if (view_)
+      webkit_web_view_stop_loading(view_);
+    else
+      pendingUrl_.clear();
+  }
+  void Reload() override {
+    if (view_) webkit_web_view_reload(view_);
+  }
   void SetSilent(bool silent) override { silent_ = silent; }
   bool Silent() const override { return silent_; }
-  bool Busy() const override { return webkit_web_view_is_loading(view_); }
+  bool Busy() const override { return view_ ? webkit_web_view_is_loading(view_) : !pendingUrl_.empty(); }
   std::string LocationUrl() const override {
-    const char* uri = webkit_web_view_get_uri(view_);
+    const char* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
     return uri ? uri : "";
   }
 
@@ -144,13 +158,35 @@ class WebKitEngine final : public Engine {
   void Disconnect() override {
     events_ = nullptr;
     DropPosted(this);
-    webkit_web_view_stop_loading(view_);
+    pendingUrl_.clear();
+    if (view_) webkit_web_view_stop_loading(view_);
   }
 
  private:
+  static gboolean CreateView(gpointer data) {
+    auto* self = static_cast<WebKitEngine*>(data);
+    self->createSource_ = 0;
+    self->view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedWebContext(),
+                                               "user-content-manager", self->content_, nullptr));
+    g_object_ref_sink(self->view_);
+    g_signal_connect(self->view_, "load-changed", G_CALLBACK(&WebKitEngine::OnLoadChanged), self);
+    g_signal_connect(self->view_, "decide-policy", G_CALLBACK(&WebKitEngine::OnDecidePolicy), self);
+    g_signal_connect(self->view_, "create", G_CALLBACK(&WebKitEngine::OnCreate), self);
+    g_signal_connect(self->view_, "mouse-target-changed", G_CALLBACK(&WebKitEngine::OnMouseTarget), self);
+    g_signal_connect(self->view_, "script-dialog", G_CALLBACK(&WebKitEngine::OnScriptDialog), self);
+    gtk_container_add(GTK_CONTAINER(self->holder_), GTK_WIDGET(self->view_));
+    gtk_widget_show(GTK_WIDGET(self->view_));
+    self->ApplyHostFlags();
+    if (!self->pendingUrl_.empty()) {
+      webkit_web_view_load_uri(self->view_, self->pendingUrl_.c_str());
+      self->pendingUrl_.clear();
+    }
+    return G_SOURCE_REMOVE;
+  }
+
   // Runs in the top page's own world, so the page sees the change at once.
   bool Run(const std::string& body) {
-    if (document_ != DocumentKind::Html) return false;
+    if (!view_ || document_ != DocumentKind::Html) return false;
     std::string script = "(function () { " + body + " })();";
     webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
     return true;
@@ -249,6 +285,9 @@ class WebKitEngine final : public Engine {
   EngineEvents* events_;
   WebKitUserContentManager* content_ = nullptr;
   WebKitWebView* view_ = nullptr;
+  GtkWidget* holder_ = nullptr;
+  guint createSource_ = 0;
+  std::string pendingUrl_;
   std::unique_ptr<WebViewChild> widget_;
   bool silent_ = false;
   DocumentKind document_ = DocumentKind::None;
