@@ -13,7 +13,29 @@
 #include "platform/framework/winapp.h"
 #include "platform/resources/resources.h"
 
+// GCC says so with a macro, clang with a feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LEAK_CHECKED 1
+#endif
+#endif
+#if defined(LEAK_CHECKED)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
+
+// When the system's close ends the dialog, the game-window object is left to
+// the end of the process on purpose: tell the leak checker so.
+void KeptToProcessEnd(const void* object) {
+#if defined(LEAK_CHECKED)
+  __lsan_ignore_object(object);
+#else
+  (void)object;
+#endif
+}
 
 constexpr UINT kBackgroundBitmap = 129;
 constexpr UINT kMaskBitmap = 184;
@@ -78,6 +100,7 @@ BOOL CLauncherDlg::OnInitDialog() {
   if (std::strcmp(AfxGetApp()->m_lpCmdLine, "") == 0) CreateDesktopShortcut();
 
   m_pGameDlg = new CGameViewDlg;
+  KeptToProcessEnd(m_pGameDlg);
 
   return TRUE;
 }
@@ -175,5 +198,6 @@ LRESULT CLauncherDlg::OnReturnToLogin(WPARAM, LPARAM) {
   if (m_pGameDlg != nullptr) delete m_pGameDlg;
   m_pGameDlg = nullptr;
   m_pGameDlg = new CGameViewDlg;
+  KeptToProcessEnd(m_pGameDlg);
   return 0;
 }

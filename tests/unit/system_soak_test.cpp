@@ -1,0 +1,111 @@
+// Ten thousand trips from the login page into a game and back: after each,
+// every live object count is where it started and resident memory stays flat.
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+
+#include "browser/engine/scripted/scripted_engine.h"
+#include "game/game_view_dlg.h"
+#include "launcher/my_html_view.h"
+#include "platform/gdi/internal.h"
+#include "platform/kernel/kernel.h"
+#include "platform/user/menu.h"
+#include "platform/user/window.h"
+#include "system_fixture.h"
+
+namespace {
+
+constexpr const char* kServerUrl = "http://127.0.0.1:8765/game?server_id=7";
+constexpr int kWarmUp = 10;
+constexpr int kCycles = 10000;
+constexpr long kResidentBoundKiB = 8 * 1024;
+
+struct LiveCounts {
+  std::size_t windows = user::LiveWindowCount();
+  std::size_t gdiObjects = gdi::LiveGdiObjects();
+  std::size_t icons = gdi::LiveIcons();
+  std::size_t menus = LiveMenuCount();
+  std::size_t globalBlocks = kernel::LiveGlobalBlocks();
+  std::size_t kernelHandles = kernel::LiveKernelHandles();
+  bool operator==(const LiveCounts&) const = default;
+};
+
+void PrintTo(const LiveCounts& c, std::ostream* os) {
+  *os << "windows " << c.windows << ", GDI objects " << c.gdiObjects << ", icons " << c.icons << ", menus " << c.menus
+      << ", global blocks " << c.globalBlocks << ", kernel handles " << c.kernelHandles;
+}
+
+long ResidentKiB() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+class SoakTest : public LauncherTest {
+ protected:
+  CGameViewDlg* Game() const { return Launcher()->GameDialog(); }
+  HWND GameWindow() const { return Game() ? Game()->GetSafeHwnd() : nullptr; }
+  void EnterGame() { browser::scripted::EngineOf(Launcher()->LoginView())->ClickLink(kServerUrl); }
+  // The game window's close button, answered Yes: back to the login page.
+  void LeaveGame() {
+    host_.AnswerNextMessageBox(IDYES);
+    PostMessageA(GameWindow(), WM_COMMAND, MAKEWPARAM(IDC_GAME_CLOSE, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(GameWindow(), IDC_GAME_CLOSE)));
+  }
+  void EndProgram() { PostMessageA(LauncherWindow(), WM_SYSCOMMAND, SC_CLOSE, 0); }
+};
+
+}  // namespace
+
+TEST_F(SoakTest, TenThousandTripsIntoAGameAndBackLeaveEveryCountAndMemoryWhereTheyStarted) {
+  LiveCounts start, firstChanged;
+  int cycle = 0, firstChangedCycle = 0, gameWindowsMissing = 0;
+  long residentStart = 0, residentEnd = 0;
+
+  // Warm-up trips first: what the program keeps from its first games
+  // (caches, class registrations, the allocator's arena taking the game
+  // window's surfaces on the second) is not growth.
+  std::function<void()> enter, leave, check;
+  enter = [&] {
+    EnterGame();
+    Then(leave);
+  };
+  leave = [&] {
+    // The scripted engine's log is the test's, not the program's memory.
+    browser::scripted::EngineOf(Launcher()->LoginView())->ClearLog();
+    if (!GameWindow() || !IsWindowVisible(GameWindow())) ++gameWindowsMissing;
+    LeaveGame();
+    Then(check);
+  };
+  check = [&] {
+    if (cycle == kWarmUp) {
+      start = LiveCounts{};
+      residentStart = ResidentKiB();
+    } else if (cycle > kWarmUp && firstChangedCycle == 0 && !(LiveCounts{} == start)) {
+      firstChangedCycle = cycle;
+      firstChanged = LiveCounts{};
+    }
+    if (cycle++ == kWarmUp + kCycles) {
+      residentEnd = ResidentKiB();
+      EndProgram();
+      return;
+    }
+    Then(enter);
+  };
+  Then(enter);
+  RunLauncher();
+
+  ASSERT_EQ(cycle, kWarmUp + kCycles + 1) << "the program ended early";
+  EXPECT_EQ(gameWindowsMissing, 0) << "every trip opens the game window";
+  EXPECT_EQ(firstChangedCycle, 0) << "counts changed after trip " << firstChangedCycle << ": "
+                                  << testing::PrintToString(firstChanged) << " (at the start "
+                                  << testing::PrintToString(start) << ")";
+  const long growth = residentEnd - residentStart;
+  std::printf("resident memory: %ld KiB after the warm-up, %+ld KiB after %d trips\n", residentStart, growth, kCycles);
+  RecordProperty("resident_growth_kib", static_cast<int>(growth));
+  EXPECT_LT(growth, kResidentBoundKiB);
+}
