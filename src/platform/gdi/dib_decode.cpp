@@ -14,7 +14,10 @@ struct Channel {
   std::uint32_t mask = 0;
   int shift = 0;
   std::uint32_t max = 0;
-  std::uint32_t Get(std::uint32_t value) const { return mask ? ((value & mask) >> shift) * 255 / max : 0; }
+  // 64 bits: a field wider than 24 bits would overflow the scaling.
+  std::uint32_t Get(std::uint32_t value) const {
+    return mask ? static_cast<std::uint32_t>(std::uint64_t{(value & mask) >> shift} * 255 / max) : 0;
+  }
 };
 
 bool MakeChannel(std::uint32_t mask, Channel* channel) {
