@@ -53,6 +53,8 @@ check() {  # check "what" COMMAND...
   else
     echo "FAILED: $what"
     e2e_failures=$((e2e_failures + 1))
+    if declare -F e2e_on_failure >/dev/null; then e2e_on_failure "$what"; fi
+    return 1
   fi
 }
 
@@ -140,3 +142,56 @@ e2e_title() { xprop -id "$1" _NET_WM_NAME | sed -n 's/^[^"]*"\(.*\)"$/\1/p'; }
 e2e_alive() { kill -0 "$1" 2>/dev/null; }
 # Ended, or ended and not yet reaped by us.
 e2e_gone() { ! kill -0 "$1" 2>/dev/null || [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = Z ]; }
+
+# ---- The road to the game and back: a private network, our own site and its
+# request log, the two windows and the message box.
+
+# Runs the calling script again in a network namespace of its own (as root,
+# where unshare works), so its site owns port 8765 whatever else runs here.
+e2e_private_network() {  # e2e_private_network "$@" (first thing in a script)
+  if [ -z "${E2E_NETNS:-}" ] && command -v unshare >/dev/null && command -v ip >/dev/null && unshare -n true 2>/dev/null; then
+    rm -rf "$e2e_tmp"
+    E2E_NETNS=1 exec unshare -n bash "$0" "$@"
+  fi
+  if [ -n "${E2E_NETNS:-}" ]; then ip link set lo up; fi
+  return 0
+}
+
+# Our own demo site (extra arguments go to it), never one that was running.
+e2e_site_pid=
+e2e_start_own_site() {  # e2e_start_own_site [--login-in-frame]
+  if e2e_site_up; then
+    echo "skipped: port $E2E_SITE_PORT is taken and no private network is available"
+    exit 77
+  fi
+  local source=${E2E_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
+  "$source/tools/demo_site/serve" --port "$E2E_SITE_PORT" "$@" >>"$e2e_tmp/site.log" 2>&1 &
+  e2e_site_pid=$!
+  e2e_pids+=("$e2e_site_pid")
+  wait_until 30 e2e_site_up || { echo "the demo site did not start"; cat "$e2e_tmp/site.log"; return 1; }
+}
+e2e_restart_site() {  # e2e_restart_site [--login-in-frame]
+  kill "$e2e_site_pid" 2>/dev/null
+  wait "$e2e_site_pid" 2>/dev/null
+  wait_until 10 eval '! e2e_site_up' || return 1
+  e2e_start_own_site "$@"
+}
+
+# The site's request log after the last mark: a mark is a request for an
+# unknown page, which the log records like any other.
+e2e_mark=0
+e2e_log_mark() {
+  e2e_mark=$((e2e_mark + 1))
+  curl -s -o /dev/null "http://127.0.0.1:$E2E_SITE_PORT/__mark/$e2e_mark"
+}
+e2e_log_since_mark() {
+  curl -s "http://127.0.0.1:$E2E_SITE_PORT/__log" | sed -n "\\|GET /__mark/$e2e_mark 404|,\$p" | tail -n +2
+}
+# e2e_logged REGEX: a request line after the mark matches (time stamp left out).
+e2e_logged() { e2e_log_since_mark | cut -d' ' -f2- | grep -Eq "$1"; }
+
+# Visible windows with exactly that title, one id a line.
+e2e_windows_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null; }
+e2e_workarea() {  # sets WA_X WA_Y WA_W WA_H
+  read -r WA_X WA_Y WA_W WA_H _ < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
+}

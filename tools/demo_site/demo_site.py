@@ -2,7 +2,8 @@
 
 Standard library only. Any non-empty account name logs in; the session is a
 cookie holding the name. Every request is logged to stderr and kept for
-/__log, so end-to-end tests can see what the launcher asked for.
+/__log, so end-to-end tests can see what the launcher asked for; a game page's
+line also names the player it was made for.
 """
 
 import collections
@@ -205,18 +206,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
     server_version = "OperatorDemo/1.0"
     log = RequestLog()
     static = {}
+    login_in_frame = False  # /wdlogin itself is the framed login
 
     # ---- plumbing --------------------------------------------------------
     def log_message(self, format, *args):  # noqa: A002 - the base class's name
         pass  # replaced by the request log
 
-    def _log(self, status):
+    def _log(self, status, note=None):
         if self.path.startswith("/__log"):
             return
         stamp = time.strftime("%H:%M:%S")
-        self.log.add("%s %s %s %d" % (stamp, self.command, self.path, status))
+        line = "%s %s %s %d" % (stamp, self.command, self.path, status)
+        self.log.add(line + " " + note if note else line)
 
-    def _send(self, status, body=b"", content_type="text/html; charset=utf-8", headers=()):
+    def _send(self, status, body=b"", content_type="text/html; charset=utf-8", headers=(), note=None):
         self.send_response(status)
         if status != 304:
             self.send_header("Content-Type", content_type)
@@ -226,12 +229,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         if self.command != "HEAD" and status != 304:
             self.wfile.write(body)
-        self._log(status)
+        self._log(status, note)
 
-    def _page(self, template, status=200, headers=(), **values):
+    def _page(self, template, status=200, headers=(), note=None, **values):
         values.setdefault("title", "焰陵纪元")
         body = template.substitute(values).encode("utf-8")
-        self._send(status, body, headers=[("Cache-Control", "no-store")] + list(headers))
+        self._send(status, body, headers=[("Cache-Control", "no-store")] + list(headers), note=note)
 
     def _redirect(self, location, headers=()):
         self._send(303, b"", headers=[("Location", location), ("Cache-Control", "no-store")] + list(headers))
@@ -253,7 +256,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         query = urllib.parse.parse_qs(url.query)
         player = player_from(self.headers)
         if url.path == "/wdlogin":
-            if query.get("frame") == ["1"]:
+            if query.get("frame") == ["1"] or self.login_in_frame:
                 self._page(FRAMED_PAGE)
             else:
                 self._page(LOGIN_PAGE, action="/wdlogin", account=html.escape(player or ""), error="")
@@ -300,8 +303,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if server is None:
             self._not_found("没有这个服务器")
             return
-        self._page(GAME_PAGE, title="%s · 焰陵纪元" % server[1], player=html.escape(player or "游客"),
-                   server_no=server[0], server_name=html.escape(server[1]))
+        shown = player or "游客"
+        self._page(GAME_PAGE, title="%s · 焰陵纪元" % server[1], player=html.escape(shown),
+                   server_no=server[0], server_name=html.escape(server[1]),
+                   note="player=" + urllib.parse.quote(shown, safe=""))
 
     def _asset(self, asset):
         headers = [
@@ -315,8 +320,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self._send(200, asset.body, asset.content_type, headers=headers)
 
 
-def make_server(port):
+def make_server(port, login_in_frame=False):
     Handler.static = {name: StaticFile(name) for name in STATIC_TYPES}
+    Handler.login_in_frame = login_in_frame
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
     server.daemon_threads = True
     return server
@@ -327,8 +333,10 @@ def main(argv=None):
 
     parser = argparse.ArgumentParser(description="The game operator's demo site, on 127.0.0.1 only.")
     parser.add_argument("--port", type=int, default=8765, help="port to listen on (0: any free port)")
+    parser.add_argument("--login-in-frame", action="store_true",
+                        help="/wdlogin shows the login form in an iframe, as /wdlogin?frame=1 does")
     args = parser.parse_args(argv)
-    server = make_server(args.port)
+    server = make_server(args.port, args.login_in_frame)
     print("serving http://127.0.0.1:%d/wdlogin" % server.server_address[1], flush=True)
     try:
         server.serve_forever()

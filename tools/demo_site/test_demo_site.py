@@ -135,8 +135,15 @@ class DemoSiteTest(unittest.TestCase):
         response, text = self.request("GET", "/__log")
         self.assertEqual(response.status, 200)
         self.assertIn("text/plain", response.getheader("Content-Type"))
-        self.assertRegex(text, r"GET /game\?server_id=2&marker=log-test 200\n")
+        self.assertRegex(text, r"GET /game\?server_id=2&marker=log-test 200 player=%E6%B8%B8%E5%AE%A2\n")
         self.assertNotIn("/__log", text)
+
+    def test_game_page_log_line_names_the_player_from_the_cookie(self):
+        cookie = self.login()[0].getheader("Set-Cookie").split(";")[0]
+        self.request("GET", "/game?server_id=3&marker=named", headers={"Cookie": cookie})
+        _, text = self.request("GET", "/__log")
+        self.assertIn("GET /game?server_id=3&marker=named 200 player=" + urllib.parse.quote(HOSTILE, safe="") + "\n",
+                      text)
 
 
 if __name__ == "__main__":

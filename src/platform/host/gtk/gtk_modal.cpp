@@ -1,5 +1,7 @@
 // The desktop's modal services: the message box and the popup menu, each in
 // a nested GTK loop that returns the answer.
+#include <cstring>
+
 #include "platform/user/menu.h"
 #include "platform/host/gtk/gtk_host_impl.h"
 
@@ -65,6 +67,39 @@ gboolean OnMenuRelease(GtkWidget*, GdkEventButton* e, gpointer) {
   return TRUE;
 }
 
+// A button's underlined letter and its answer.
+struct BoxKey {
+  gunichar letter;
+  int answer;
+};
+
+// The platform's message box takes a button's underlined letter without Alt,
+// as long as no text field has the focus (ours has none).
+gboolean OnBoxKey(GtkWidget* dialog, GdkEventKey* e, gpointer data) {
+  if (e->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK)) return FALSE;
+  gunichar typed = g_unichar_tolower(gdk_keyval_to_unicode(e->keyval));
+  for (const BoxKey& key : *static_cast<std::vector<BoxKey>*>(data)) {
+    if (typed && key.letter == typed) {
+      gtk_dialog_response(GTK_DIALOG(dialog), key.answer);
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+// Opened from the layer's queue rather than inside a GTK event handler, the
+// box would carry no user time, and the window manager may then leave the
+// keyboard where it was: claim the present moment, and ask for the focus
+// once the box is on the screen.
+gboolean OnBoxMapped(GtkWidget* dialog, GdkEvent*, gpointer) {
+  GdkWindow* window = gtk_widget_get_window(dialog);
+  if (window && GDK_IS_X11_WINDOW(window))
+    gtk_window_present_with_time(GTK_WINDOW(dialog), gdk_x11_get_server_time(window));
+  else
+    gtk_window_present(GTK_WINDOW(dialog));
+  return FALSE;
+}
+
 }  // namespace
 
 int GtkHost::MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
@@ -89,13 +124,20 @@ int GtkHost::MessageBox(HWND owner, const std::string& text, const std::string& 
   gtk_window_set_position(GTK_WINDOW(dialog), parent ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
   gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
   GtkWidget* first = nullptr;
+  std::vector<BoxKey> keys;
   for (const Choice& c : choices) {
     GtkWidget* button = gtk_dialog_add_button(GTK_DIALOG(dialog), c.label, c.id);
     if (!first) first = button;
+    if (const char* mark = std::strchr(c.label, '_')) keys.push_back({g_unichar_tolower(g_utf8_get_char(mark + 1)), c.id});
   }
   // Enter takes the first button, as the platform's default button.
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), choices.front().id);
   gtk_widget_grab_focus(first);
+  g_signal_connect(dialog, "key-press-event", G_CALLBACK(OnBoxKey), &keys);
+  g_signal_connect(dialog, "map-event", G_CALLBACK(OnBoxMapped), nullptr);
+  gtk_widget_realize(dialog);
+  if (GdkWindow* window = gtk_widget_get_window(dialog); window && GDK_IS_X11_WINDOW(window))
+    gdk_x11_window_set_user_time(window, gdk_x11_get_server_time(window));
   bool hasCancel = choices.back().id == IDCANCEL || choices.size() == 1;
   int answer = 0;
   while (answer == 0) {

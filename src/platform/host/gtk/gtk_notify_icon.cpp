@@ -12,6 +12,10 @@ gboolean OnIconPress(GObject*, GdkEventButton* e, gpointer data) {
   if (e->button == 1) mouse = WM_LBUTTONDOWN;
   if (e->button == 3) mouse = WM_RBUTTONDOWN;
   if (!mouse) return FALSE;
+  // The layer learns the pointer only from its own windows; the tray's
+  // callback reads it (GetCursorPos, for a menu at the pointer), so it must
+  // be where the press was.
+  SetCursorPos(static_cast<int>(e->x_root), static_cast<int>(e->y_root));
   PostMessageA(entry->request.hwnd, entry->request.callbackMessage, entry->request.id, mouse);
   entry->impl->delivered = true;
   return TRUE;

@@ -92,12 +92,23 @@ void ApplyGeometry(TopWindow* w, const RECT& layerRect, bool maximized) {
   w->placed = rect;
   gtk_window_move(GTK_WINDOW(w->window), rect.left, rect.top);
   gtk_window_resize(GTK_WINDOW(w->window), Width(rect), Height(rect));
+  // GTK moves a mapped window at once but resizes it later, and the window
+  // manager keeps a window on the screen: a screen-wide window moved before
+  // it shrinks stays at the left (restoring from maximised). One request
+  // with both gets the place.
+  if (gtk_widget_get_mapped(w->window))
+    gdk_window_move_resize(gtk_widget_get_window(w->window), rect.left, rect.top, Width(rect), Height(rect));
 }
 
 void Show(TopWindow* w) {
   if (w->shown) return;
   gtk_widget_show(w->window);
   w->shown = true;
+  // Mapped again, a window can come back where the window manager last had
+  // it (a window hidden while maximised comes back at 0,0): ask again.
+  if (gtk_widget_get_mapped(w->window) && w->placed.right > w->placed.left)
+    gdk_window_move_resize(gtk_widget_get_window(w->window), w->placed.left, w->placed.top, Width(w->placed),
+                           Height(w->placed));
   // GTK gives the first focusable child (an engine's widget) the focus on
   // show; the keyboard starts with the layer's own focus window instead.
   gtk_window_set_focus(GTK_WINDOW(w->window), nullptr);
