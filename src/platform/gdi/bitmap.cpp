@@ -11,7 +11,6 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
   if (!SizeAllowed(width, height) || planes != 1) return nullptr;
   if (bitsPerPixel != 1 && bitsPerPixel != 24 && bitsPerPixel != 32) return nullptr;
   Surface pixels(width, height);
-  pixels.Fill(0);
   if (bits) {
     const auto* bytes = static_cast<const unsigned char*>(bits);
     // Rows of a device bitmap are WORD-aligned.
@@ -47,7 +46,6 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
     if (target.mono) bpp = 1;
   }
   Surface pixels(width, height);
-  pixels.Fill(0);
   return NewBitmap(std::move(pixels), bpp, false);
 }
 

@@ -72,7 +72,6 @@ HBITMAP StockBitmap() {
   static HBITMAP bitmap = [] {
     auto object = std::make_unique<BitmapObject>();
     object->pixels = Surface(1, 1);
-    object->pixels.Fill(0);
     object->bitsPerPixel = 1;
     return AddStockObject<HBITMAP>(std::move(object));
   }();

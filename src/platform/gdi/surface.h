@@ -1,5 +1,7 @@
 // A 32-bpp pixel buffer: one per top-level window, one per bitmap.
 // A pixel is 0xAARRGGBB in memory order B, G, R, A, as in a 32-bpp DIB.
+// New pixels are zero. The block is shared so that a host can keep showing
+// the frame it was given while the layer replaces the buffer.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +36,7 @@ class Surface {
   std::uint32_t* Memory() { return memory_.get(); }
   const std::uint32_t* Memory() const { return memory_.get(); }
   std::size_t StrideBytes() const { return static_cast<std::size_t>(width_) * 4; }
+  std::shared_ptr<const std::uint32_t[]> SharedMemory() const { return memory_; }
 
   void Fill(std::uint32_t value);
   // New size; the pixels that fit stay, the rest start as `fill`.
@@ -48,7 +51,7 @@ class Surface {
   int width_ = 0;
   int height_ = 0;
   RowOrder order_ = RowOrder::TopDown;
-  std::unique_ptr<std::uint32_t[]> memory_;
+  std::shared_ptr<std::uint32_t[]> memory_;
 };
 
 }  // namespace gdi

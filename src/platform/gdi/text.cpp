@@ -77,6 +77,28 @@ double CellToEmRatio(const std::string& families) {
   return cell > 0 ? 1000.0 * PANGO_SCALE / cell : 1.0;
 }
 
+// Made on first use: finding the installed faces reads the whole font
+// configuration, which a window that only names its font should not wait for.
+const PangoFontDescription* DescriptionOf(FontObject& font) {
+  if (font.description) return font.description;
+  const LOGFONTA& logfont = font.logfont;
+  std::string families = FamiliesFor(logfont);
+  font.description = pango_font_description_new();
+  pango_font_description_set_family(font.description, families.c_str());
+  int weight = logfont.lfWeight == 0 ? FW_NORMAL : std::clamp<int>(logfont.lfWeight, 100, 1000);
+  pango_font_description_set_weight(font.description, static_cast<PangoWeight>(weight));
+  pango_font_description_set_style(font.description, logfont.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  // Negative heights are character heights, positive ones cell heights.
+  double em = kDefaultEmPixels;
+  if (logfont.lfHeight < 0)
+    em = -static_cast<double>(logfont.lfHeight);
+  else if (logfont.lfHeight > 0)
+    em = logfont.lfHeight * CellToEmRatio(families);
+  em = std::clamp(em, 1.0, 2000.0);
+  pango_font_description_set_absolute_size(font.description, em * PANGO_SCALE);
+  return font.description;
+}
+
 std::string Valid(const char* text, std::size_t length) {
   gchar* valid = g_utf8_make_valid(text, static_cast<gssize>(length));
   std::string out(valid);
@@ -105,9 +127,10 @@ int LayoutWidth(const FontObject& font, const std::string& text) {
   return logical.width;
 }
 
+// Every use of a font starts here, which also makes its description.
 void Measure(FontObject& font) {
   if (font.measured) return;
-  PangoFontMetrics* metrics = pango_context_get_metrics(Context(), font.description, nullptr);
+  PangoFontMetrics* metrics = pango_context_get_metrics(Context(), DescriptionOf(font), nullptr);
   // The cell is the rounded sum, so an 11-pixel face gets a 13-pixel cell.
   int ascent = pango_font_metrics_get_ascent(metrics);
   int cell = PANGO_PIXELS(ascent + pango_font_metrics_get_descent(metrics));
@@ -189,20 +212,6 @@ FontObject::~FontObject() {
 std::unique_ptr<FontObject> MakeFont(const LOGFONTA& logfont) {
   auto font = std::make_unique<FontObject>();
   font->logfont = logfont;
-  std::string families = FamiliesFor(logfont);
-  font->description = pango_font_description_new();
-  pango_font_description_set_family(font->description, families.c_str());
-  int weight = logfont.lfWeight == 0 ? FW_NORMAL : std::clamp<int>(logfont.lfWeight, 100, 1000);
-  pango_font_description_set_weight(font->description, static_cast<PangoWeight>(weight));
-  pango_font_description_set_style(font->description, logfont.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-  // Negative heights are character heights, positive ones cell heights.
-  double em = kDefaultEmPixels;
-  if (logfont.lfHeight < 0)
-    em = -static_cast<double>(logfont.lfHeight);
-  else if (logfont.lfHeight > 0)
-    em = logfont.lfHeight * CellToEmRatio(families);
-  em = std::clamp(em, 1.0, 2000.0);
-  pango_font_description_set_absolute_size(font->description, em * PANGO_SCALE);
   return font;
 }
 

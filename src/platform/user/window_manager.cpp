@@ -154,7 +154,6 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     desktop.topLevels.insert(desktop.topLevels.begin(), hwnd);
   if (user::IsTopLevel(*w)) {
     w->surface = std::make_unique<gdi::Surface>(width, height);
-    w->surface->Fill(0);
     host::CurrentHost().WindowCreated(hwnd);
   }
 
