@@ -20,7 +20,7 @@ struct TopWindow {
   HWND hwnd = nullptr;
   GtkWidget* window = nullptr;
   GtkWidget* fixed = nullptr;         // native children, over the surface
-  cairo_surface_t* image = nullptr;   // a copy of the layer's surface
+  cairo_surface_t* image = nullptr;   // the layer's surface, shared
   TopLevelState state;                // as the layer last said
   bool known = false;                 // WindowChanged has come at least once
   bool shown = false;                 // gtk_widget_show'n (mapped or iconic)

@@ -1,11 +1,11 @@
 // Top-level windows: one undecorated GtkWindow each, at the layer's screen
-// rectangle, painting a copy of the layer's surface, shaped by its region,
+// rectangle, painting the layer's surface in place, shaped by its region,
 // with native children in a GtkFixed over the surface.
 #include <time.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <memory>
 
 #include "platform/host/gtk/gtk_host_impl.h"
 // After the layer's headers (through the one above), as GLib's TRUE needs.
@@ -34,6 +34,19 @@ double MonotonicSeconds() {
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+// A cairo surface over the layer's pixels that keeps them alive: the layer
+// may replace its buffer (a resize) before the next frame is presented.
+cairo_surface_t* SharedImage(const gdi::Surface& surface) {
+  auto* keep = new std::shared_ptr<const std::uint32_t[]>(surface.SharedMemory());
+  auto* data = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(keep->get()));
+  cairo_surface_t* image = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_RGB24, surface.width(),
+                                                               surface.height(), static_cast<int>(surface.StrideBytes()));
+  static cairo_user_data_key_t key;
+  cairo_surface_set_user_data(image, &key, keep,
+                              [](void* p) { delete static_cast<std::shared_ptr<const std::uint32_t[]>*>(p); });
+  return image;
 }
 
 // After the frame that drew the first surface: a round trip makes sure the X
@@ -267,25 +280,18 @@ void GtkHost::Present(HWND hwnd, const gdi::Surface& surface, const gdi::Region&
   int width = surface.width();
   int height = surface.height();
   bool whole = false;
-  if (!w->image || cairo_image_surface_get_width(w->image) != width ||
-      cairo_image_surface_get_height(w->image) != height) {
+  // Drawn straight from the layer's pixels (0x00RRGGBB in native order is
+  // exactly cairo's RGB24, and a window's rows run top-down): a copy of a
+  // window-sized buffer costs more than the rest of the first paint.
+  auto* pixels = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(surface.Memory()));
+  if (!w->image || cairo_image_surface_get_data(w->image) != pixels) {
     if (w->image) cairo_surface_destroy(w->image);
-    w->image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    w->image = SharedImage(surface);
     whole = true;
   }
   gdi::Region area = whole ? gdi::Region(RECT{0, 0, width, height}) : damage;
   area.Intersect(RECT{0, 0, width, height});
   if (area.IsEmpty()) return;
-  cairo_surface_flush(w->image);
-  unsigned char* data = cairo_image_surface_get_data(w->image);
-  int stride = cairo_image_surface_get_stride(w->image);
-  // 0x00RRGGBB in native order is exactly cairo's RGB24.
-  for (const RECT& r : area.Rects()) {
-    std::size_t bytes = static_cast<std::size_t>(r.right - r.left) * 4;
-    for (int y = r.top; y < r.bottom; ++y)
-      std::memcpy(data + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(r.left) * 4,
-                  surface.Row(y) + r.left, bytes);
-  }
   cairo_surface_mark_dirty(w->image);
   // A region of many rectangles (a mask's outline) makes cairo's clip slow;
   // its bounds draw the same pixels, the shape hides the rest.
