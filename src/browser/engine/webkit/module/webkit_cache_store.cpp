@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "browser/engine/webkit/webkit_cache_store.h"
-#include "browser/engine/webkit/webkit_context.h"
+#include "browser/engine/webkit/module/webkit_cache_store.h"
+#include "browser/engine/webkit/module/webkit_context.h"
 
 namespace browser::webkit {
 namespace {

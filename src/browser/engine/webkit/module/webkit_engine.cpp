@@ -1,12 +1,11 @@
-#include "browser/engine/webkit/webkit_engine.h"
-
-#include "browser/engine/webkit/webkit_cache_store.h"
-
+// The WebKitGTK engine: one web view per browser view, in the shared session.
 #include <cstdio>
 #include <string>
 
 #include "browser/engine/engine.h"
-#include "browser/engine/webkit/webkit_context.h"
+#include "browser/engine/webkit/module/webkit_cache_store.h"
+#include "browser/engine/webkit/module/webkit_context.h"
+#include "browser/engine/webkit/webkit_module.h"
 #include "browser/web_browser_interfaces.h"
 #include "platform/host/gtk/gtk_native_child.h"
 
@@ -72,18 +71,10 @@ void OpenInUsersBrowser(const std::string& url) {
 #endif
 }
 
-class WebViewChild final : public host::GtkNativeChild {
- public:
-  explicit WebViewChild(GtkWidget* widget) : widget_(widget) {}
-  GtkWidget* Widget() override { return widget_; }
-
- private:
-  GtkWidget* widget_;
-};
-
 class WebKitEngine final : public Engine {
  public:
-  WebKitEngine(HWND pane, EngineEvents* events) : pane_(pane), events_(events) {
+  WebKitEngine(HWND pane, EngineEvents* events, host::GtkNativeChild* holder)
+      : pane_(pane), events_(events), holder_(holder) {
     content_ = webkit_user_content_manager_new();
     g_signal_connect(content_, (std::string("script-message-received::") + kFrameChannel).c_str(),
                      G_CALLBACK(&WebKitEngine::OnFrameMessage), this);
@@ -94,51 +85,37 @@ class WebKitEngine final : public Engine {
     webkit_user_content_manager_add_script(content_, script);
     webkit_user_script_unref(script);
 
-    // The web view itself comes once the window has had its first paint:
-    // starting the browser's processes takes longer than drawing the window.
-    holder_ = gtk_event_box_new();
-    g_object_ref_sink(holder_);
-    gtk_widget_show(holder_);
-    widget_ = std::make_unique<WebViewChild>(holder_);
-    createSource_ = g_idle_add_full(G_PRIORITY_LOW, &WebKitEngine::CreateView, this, nullptr);
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedWebContext(),
+                                         "user-content-manager", content_, nullptr));
+    g_object_ref_sink(view_);
+    g_signal_connect(view_, "load-changed", G_CALLBACK(&WebKitEngine::OnLoadChanged), this);
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(&WebKitEngine::OnDecidePolicy), this);
+    g_signal_connect(view_, "create", G_CALLBACK(&WebKitEngine::OnCreate), this);
+    g_signal_connect(view_, "mouse-target-changed", G_CALLBACK(&WebKitEngine::OnMouseTarget), this);
+    g_signal_connect(view_, "script-dialog", G_CALLBACK(&WebKitEngine::OnScriptDialog), this);
+    gtk_container_add(GTK_CONTAINER(holder_->Widget()), GTK_WIDGET(view_));
+    gtk_widget_show(GTK_WIDGET(view_));
+    ApplyHostFlags();
   }
 
   ~WebKitEngine() override {
     DropPosted(this);
-    if (createSource_) g_source_remove(createSource_);
     g_signal_handlers_disconnect_by_data(content_, this);
-    if (view_) {
-      g_signal_handlers_disconnect_by_data(view_, this);
-      webkit_web_view_stop_loading(view_);
-      gtk_widget_destroy(GTK_WIDGET(view_));
-      g_object_unref(view_);
-    }
-    gtk_widget_destroy(holder_);
-    g_object_unref(holder_);
+    g_signal_handlers_disconnect_by_data(view_, this);
+    webkit_web_view_stop_loading(view_);
+    gtk_widget_destroy(GTK_WIDGET(view_));
+    g_object_unref(view_);
     g_object_unref(content_);
   }
 
-  // Until the view exists, a navigation waits for it.
-  void Navigate(const std::string& url) override {
-    if (view_)
-      webkit_web_view_load_uri(view_, url.c_str());
-    else
-      pendingUrl_ = url;
-  }
-  void Stop() override {
-    if (view_)
-      webkit_web_view_stop_loading(view_);
-    else
-      pendingUrl_.clear();
-  }
-  void Reload() override {
-    if (view_) webkit_web_view_reload(view_);
-  }
+  void Navigate(const std::string& url) override { webkit_web_view_load_uri(view_, url.c_str()); }
+  void Stop() override { webkit_web_view_stop_loading(view_); }
+  void Reload() override { webkit_web_view_reload(view_); }
   void SetSilent(bool silent) override { silent_ = silent; }
   bool Silent() const override { return silent_; }
-  bool Busy() const override { return view_ ? webkit_web_view_is_loading(view_) : !pendingUrl_.empty(); }
+  bool Busy() const override { return webkit_web_view_is_loading(view_); }
   std::string LocationUrl() const override {
-    const char* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
+    const char* uri = webkit_web_view_get_uri(view_);
     return uri ? uri : "";
   }
 
@@ -153,40 +130,18 @@ class WebKitEngine final : public Engine {
     return Run("var b = document.body; if (b) b.style[" + Quoted(property) + "] = " + Quoted(value) + ";");
   }
 
-  host::NativeChild* Widget() override { return widget_.get(); }
+  host::NativeChild* Widget() override { return holder_; }
 
   void Disconnect() override {
     events_ = nullptr;
     DropPosted(this);
-    pendingUrl_.clear();
-    if (view_) webkit_web_view_stop_loading(view_);
+    webkit_web_view_stop_loading(view_);
   }
 
  private:
-  static gboolean CreateView(gpointer data) {
-    auto* self = static_cast<WebKitEngine*>(data);
-    self->createSource_ = 0;
-    self->view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedWebContext(),
-                                               "user-content-manager", self->content_, nullptr));
-    g_object_ref_sink(self->view_);
-    g_signal_connect(self->view_, "load-changed", G_CALLBACK(&WebKitEngine::OnLoadChanged), self);
-    g_signal_connect(self->view_, "decide-policy", G_CALLBACK(&WebKitEngine::OnDecidePolicy), self);
-    g_signal_connect(self->view_, "create", G_CALLBACK(&WebKitEngine::OnCreate), self);
-    g_signal_connect(self->view_, "mouse-target-changed", G_CALLBACK(&WebKitEngine::OnMouseTarget), self);
-    g_signal_connect(self->view_, "script-dialog", G_CALLBACK(&WebKitEngine::OnScriptDialog), self);
-    gtk_container_add(GTK_CONTAINER(self->holder_), GTK_WIDGET(self->view_));
-    gtk_widget_show(GTK_WIDGET(self->view_));
-    self->ApplyHostFlags();
-    if (!self->pendingUrl_.empty()) {
-      webkit_web_view_load_uri(self->view_, self->pendingUrl_.c_str());
-      self->pendingUrl_.clear();
-    }
-    return G_SOURCE_REMOVE;
-  }
-
   // Runs in the top page's own world, so the page sees the change at once.
   bool Run(const std::string& body) {
-    if (!view_ || document_ != DocumentKind::Html) return false;
+    if (document_ != DocumentKind::Html) return false;
     std::string script = "(function () { " + body + " })();";
     webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
     return true;
@@ -283,12 +238,9 @@ class WebKitEngine final : public Engine {
 
   HWND pane_;
   EngineEvents* events_;
+  host::GtkNativeChild* holder_;
   WebKitUserContentManager* content_ = nullptr;
   WebKitWebView* view_ = nullptr;
-  GtkWidget* holder_ = nullptr;
-  guint createSource_ = 0;
-  std::string pendingUrl_;
-  std::unique_ptr<WebViewChild> widget_;
   bool silent_ = false;
   DocumentKind document_ = DocumentKind::None;
   DocumentKind pendingDocument_ = DocumentKind::Html;
@@ -329,10 +281,15 @@ WebKitWebContext* SharedWebContext() {
 
 }  // namespace browser::webkit
 
-void InstallWebKitEngine() {
-  static browser::webkit::WebKitCacheStore cacheStore;
-  inet::InstallUrlCacheStore(&cacheStore);
-  browser::SetEngineFactory([](HWND pane, browser::EngineEvents* events) -> std::unique_ptr<browser::Engine> {
-    return std::make_unique<browser::webkit::WebKitEngine>(pane, events);
-  });
+extern "C" __attribute__((visibility("default"))) const browser::webkit::Module* velnariquorleth_webkit_module() {
+  static const browser::webkit::Module module = {
+      [](HWND pane, browser::EngineEvents* events, host::GtkNativeChild* holder) -> std::unique_ptr<browser::Engine> {
+        return std::make_unique<browser::webkit::WebKitEngine>(pane, events, holder);
+      },
+      []() -> inet::UrlCacheStore* {
+        static browser::webkit::WebKitCacheStore store;
+        return &store;
+      },
+  };
+  return &module;
 }

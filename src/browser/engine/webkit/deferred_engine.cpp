@@ -1,0 +1,94 @@
+#include "browser/engine/webkit/deferred_engine.h"
+
+#include "browser/engine/webkit/webkit_module.h"
+
+namespace browser::webkit {
+
+DeferredEngine::Holder::Holder() : widget_(gtk_event_box_new()) {
+  g_object_ref_sink(widget_);
+  gtk_widget_show(widget_);
+}
+
+DeferredEngine::Holder::~Holder() {
+  gtk_widget_destroy(widget_);
+  g_object_unref(widget_);
+}
+
+DeferredEngine::DeferredEngine(HWND pane, EngineEvents* events) : pane_(pane), events_(events) {
+  // Low priority: after the window's first frame and its input.
+  idleSource_ = g_idle_add_full(G_PRIORITY_LOW, &DeferredEngine::OnIdle, this, nullptr);
+}
+
+DeferredEngine::~DeferredEngine() {
+  if (idleSource_) g_source_remove(idleSource_);
+}
+
+gboolean DeferredEngine::OnIdle(gpointer data) {
+  auto* self = static_cast<DeferredEngine*>(data);
+  self->idleSource_ = 0;
+  self->Realize();
+  return G_SOURCE_REMOVE;
+}
+
+void DeferredEngine::Realize() {
+  if (engine_) return;
+  if (idleSource_) {
+    g_source_remove(idleSource_);
+    idleSource_ = 0;
+  }
+  const Module* module = LoadModule();
+  if (!module) return;
+  engine_ = module->createEngine(pane_, events_, &holder_);
+  engine_->SetSilent(silent_);
+  if (!pendingUrl_.empty()) {
+    engine_->Navigate(pendingUrl_);
+    pendingUrl_.clear();
+  }
+}
+
+void DeferredEngine::Navigate(const std::string& url) {
+  if (engine_)
+    engine_->Navigate(url);
+  else
+    pendingUrl_ = url;
+}
+
+void DeferredEngine::Stop() {
+  if (engine_)
+    engine_->Stop();
+  else
+    pendingUrl_.clear();
+}
+
+void DeferredEngine::Reload() {
+  if (engine_) engine_->Reload();  // before that, the page waiting to load is the fresh one
+}
+
+void DeferredEngine::SetSilent(bool silent) {
+  silent_ = silent;
+  if (engine_) engine_->SetSilent(silent);
+}
+
+bool DeferredEngine::Busy() const { return engine_ ? engine_->Busy() : !pendingUrl_.empty(); }
+
+std::string DeferredEngine::LocationUrl() const { return engine_ ? engine_->LocationUrl() : std::string(); }
+
+DocumentKind DeferredEngine::TopDocument() const { return engine_ ? engine_->TopDocument() : DocumentKind::None; }
+
+BodyKind DeferredEngine::TopBody() const { return engine_ ? engine_->TopBody() : BodyKind::None; }
+
+bool DeferredEngine::SetBodyAttribute(const std::string& name, const std::string& value) {
+  return engine_ && engine_->SetBodyAttribute(name, value);
+}
+
+bool DeferredEngine::SetBodyStyle(const std::string& property, const std::string& value) {
+  return engine_ && engine_->SetBodyStyle(property, value);
+}
+
+void DeferredEngine::Disconnect() {
+  events_ = nullptr;
+  pendingUrl_.clear();
+  if (engine_) engine_->Disconnect();
+}
+
+}  // namespace browser::webkit

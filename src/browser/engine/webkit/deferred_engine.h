@@ -1,0 +1,65 @@
+// The engine a view gets at once: it holds the view's place (an empty
+// container widget) and what the view asks for until the WebKitGTK module
+// has loaded, which happens once the program is idle after its first paint;
+// from then on it hands every call to the module's engine.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <memory>
+#include <string>
+
+#include "browser/engine/engine.h"
+#include "platform/host/gtk/gtk_native_child.h"
+
+namespace browser::webkit {
+
+class DeferredEngine final : public Engine {
+ public:
+  DeferredEngine(HWND pane, EngineEvents* events);
+  ~DeferredEngine() override;
+  DeferredEngine(const DeferredEngine&) = delete;
+  DeferredEngine& operator=(const DeferredEngine&) = delete;
+
+  void Navigate(const std::string& url) override;
+  void Stop() override;
+  void Reload() override;
+  void SetSilent(bool silent) override;
+  bool Silent() const override { return silent_; }
+  bool Busy() const override;
+  std::string LocationUrl() const override;
+  DocumentKind TopDocument() const override;
+  BodyKind TopBody() const override;
+  bool SetBodyAttribute(const std::string& name, const std::string& value) override;
+  bool SetBodyStyle(const std::string& property, const std::string& value) override;
+  host::NativeChild* Widget() override { return &holder_; }
+  void Disconnect() override;
+
+  // Loads the module now if it has not been loaded yet.
+  void Realize();
+
+ private:
+  class Holder final : public host::GtkNativeChild {
+   public:
+    Holder();
+    ~Holder() override;
+    Holder(const Holder&) = delete;
+    Holder& operator=(const Holder&) = delete;
+    GtkWidget* Widget() override { return widget_; }
+
+   private:
+    GtkWidget* widget_;
+  };
+
+  static gboolean OnIdle(gpointer data);
+
+  HWND pane_;
+  EngineEvents* events_;
+  Holder holder_;
+  guint idleSource_ = 0;
+  std::unique_ptr<Engine> engine_;  // declared after the holder it fills
+  std::string pendingUrl_;
+  bool silent_ = false;
+};
+
+}  // namespace browser::webkit

@@ -1,0 +1,31 @@
+// The WebKitGTK engine lives in a module of its own, loaded once the first
+// window has painted: linking WebKit into the program doubles its start.
+// The module finds the layer's functions in the program, which exports them.
+#pragma once
+
+#include <memory>
+
+#include "browser/engine/engine.h"
+#include "platform/host/gtk/gtk_native_child.h"
+#include "platform/inet/url_cache.h"
+
+namespace browser::webkit {
+
+struct Module {
+  // An engine showing its pages inside `holder`, a container widget that the
+  // caller owns and has placed over `pane`.
+  std::unique_ptr<Engine> (*createEngine)(HWND pane, EngineEvents* events, host::GtkNativeChild* holder);
+  inet::UrlCacheStore* (*cacheStore)();
+};
+
+// The module's file, next to the program.
+inline constexpr char kModuleFile[] = "velnariquorleth-webkit.so";
+// The one symbol the module exports: returns its entry points.
+inline constexpr char kModuleEntry[] = "velnariquorleth_webkit_module";
+using ModuleEntry = const Module* (*)();
+
+// Loads the module on the first call; nullptr (and a line on stderr) when it
+// cannot be loaded.
+const Module* LoadModule();
+
+}  // namespace browser::webkit

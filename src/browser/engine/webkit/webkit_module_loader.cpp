@@ -1,0 +1,45 @@
+// Finds the WebKitGTK module next to the program and loads it once.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "browser/engine/webkit/webkit_module.h"
+
+namespace browser::webkit {
+namespace {
+
+std::string ProgramFolder() {
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return ".";
+  std::string program(path, static_cast<std::size_t>(n));
+  std::size_t slash = program.rfind('/');
+  return slash == std::string::npos ? "." : program.substr(0, slash);
+}
+
+const Module* Load() {
+  // Only the file beside the program: never one found through a search path.
+  std::string file = ProgramFolder() + "/" + kModuleFile;
+  void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!library) {
+    std::fprintf(stderr, "velnariquorleth: cannot load the browser engine: %s\n", dlerror());
+    return nullptr;
+  }
+  auto entry = reinterpret_cast<ModuleEntry>(dlsym(library, kModuleEntry));
+  if (!entry) {
+    std::fprintf(stderr, "velnariquorleth: %s is not the browser engine module\n", file.c_str());
+    return nullptr;
+  }
+  return entry();  // kept loaded for the life of the process
+}
+
+}  // namespace
+
+const Module* LoadModule() {
+  static const Module* module = Load();
+  return module;
+}
+
+}  // namespace browser::webkit
