@@ -184,9 +184,9 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::Values(Kind::Dib, Kind::Device, Kind::Window, Kind::Mono),
                        ::testing::Values(NamedRop{"SRCCOPY", SRCCOPY}, NamedRop{"SRCAND", SRCAND},
                                          NamedRop{"SRCPAINT", SRCPAINT}, NamedRop{"SRCINVERT", SRCINVERT})),
-    [](const auto& info) {
-      return std::string(NameOf(std::get<0>(info.param))) + "To" + NameOf(std::get<1>(info.param)) + "_" +
-             std::get<2>(info.param).name;
+    [](const auto& test) {
+      return std::string(NameOf(std::get<0>(test.param))) + "To" + NameOf(std::get<1>(test.param)) + "_" +
+             std::get<2>(test.param).name;
     });
 
 // Icons whose rows mix transparent, opaque and in-between stretches.
@@ -253,9 +253,9 @@ TEST_P(FastIcon, MatchesTheGeneralPath) {
 INSTANTIATE_TEST_SUITE_P(Gdi, FastIcon,
                          ::testing::Combine(::testing::Values(IconKind::Alpha, IconKind::Masked),
                                             ::testing::Values(Kind::Dib, Kind::Device, Kind::Window, Kind::Mono)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param) == IconKind::Alpha ? "Alpha" : "Masked") +
-                                  "On" + NameOf(std::get<1>(info.param));
+                         [](const auto& test) {
+                           return std::string(std::get<0>(test.param) == IconKind::Alpha ? "Alpha" : "Masked") +
+                                  "On" + NameOf(std::get<1>(test.param));
                          });
 
 }  // namespace

@@ -121,7 +121,9 @@ TEST_F(HandOverTest, NewWindowRequestsHandOverTheStatusText) {
     EXPECT_EQ(inGame, c.handsOver);
     bool cancelled = std::find(log.begin(), log.end(), "NewWindow http://127.0.0.1:8765/somewhere-else cancelled") != log.end();
     EXPECT_EQ(cancelled, c.handsOver);
-    if (c.handsOver) EXPECT_EQ(gameUrl, c.handed);
+    if (c.handsOver) {
+      EXPECT_EQ(gameUrl, c.handed);
+    }
   }
 }
 
