@@ -4,6 +4,8 @@
 
 #include "browser/engine/engine.h"
 #include "browser/engine/webkit/module/webkit_cache_store.h"
+#include "browser/engine/webkit/module/fault_pages.h"
+#include "browser/engine/webkit/module/reload_budget.h"
 #include "browser/engine/webkit/module/webkit_context.h"
 #include "browser/engine/webkit/webkit_module.h"
 #include "browser/web_browser_interfaces.h"
@@ -93,6 +95,8 @@ class WebKitEngine final : public Engine {
     g_signal_connect(view_, "create", G_CALLBACK(&WebKitEngine::OnCreate), this);
     g_signal_connect(view_, "mouse-target-changed", G_CALLBACK(&WebKitEngine::OnMouseTarget), this);
     g_signal_connect(view_, "script-dialog", G_CALLBACK(&WebKitEngine::OnScriptDialog), this);
+    g_signal_connect(view_, "load-failed", G_CALLBACK(&WebKitEngine::OnLoadFailed), this);
+    g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&WebKitEngine::OnWebProcessTerminated), this);
     gtk_container_add(GTK_CONTAINER(holder_->Widget()), GTK_WIDGET(view_));
     gtk_widget_show(GTK_WIDGET(view_));
     ApplyHostFlags();
@@ -208,6 +212,38 @@ class WebKitEngine final : public Engine {
     return FALSE;  // WebKit's own decision
   }
 
+  // A page of ours in place of the one that failed, under its address, so
+  // that a reload or the page's own link tries that address again.
+  void ShowInstead(const std::string& html, const std::string& url) {
+    pendingDocument_ = DocumentKind::Html;
+    ApplyHostFlags();
+    webkit_web_view_load_alternate_html(view_, html.c_str(), url.c_str(), nullptr);
+  }
+
+  static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, const char* uri, GError* error, WebKitEngine* self) {
+    // Stopped on purpose (a hand-over, a new address, a file sent elsewhere):
+    // nothing failed.
+    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+        g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) || error->domain == WEBKIT_POLICY_ERROR ||
+        error->domain == WEBKIT_DOWNLOAD_ERROR)
+      return FALSE;
+    self->ShowInstead(LoadFailedPage(uri ? uri : "", error->message ? error->message : ""), uri ? uri : "");
+    return TRUE;
+  }
+
+  // The page comes back by itself, within a budget; past it, a page says
+  // what happened and offers to load it again.
+  static void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                                     WebKitEngine* self) {
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+    std::string url = self->LocationUrl();
+    if (url.empty()) return;
+    if (self->reloads_.Spend(g_get_monotonic_time() / 1000))
+      webkit_web_view_reload(view);
+    else
+      self->ShowInstead(CrashedPage(url), url);
+  }
+
   static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction*, WebKitEngine*) { return nullptr; }
 
   static void OnMouseTarget(WebKitWebView*, WebKitHitTestResult* hit, guint, WebKitEngine* self) {
@@ -245,6 +281,7 @@ class WebKitEngine final : public Engine {
   DocumentKind document_ = DocumentKind::None;
   DocumentKind pendingDocument_ = DocumentKind::Html;
   std::string statusText_;
+  ReloadBudget reloads_;
 };
 
 std::string FolderUnder(const char* base) {

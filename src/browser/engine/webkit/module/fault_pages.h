@@ -1,0 +1,20 @@
+// The pages a view shows in place of one that could not be shown: clear
+// about what happened, in the launcher's language, with a way to try again.
+#pragma once
+
+#include <string>
+
+namespace browser::webkit {
+
+// `url` could not be loaded for `reason` (the engine's own words). A web
+// address is tried again by itself every kRetrySeconds and by a link.
+inline constexpr int kRetrySeconds = 10;
+std::string LoadFailedPage(const std::string& url, const std::string& reason);
+
+// The engine's page process kept ending while it showed `url`.
+std::string CrashedPage(const std::string& url);
+
+// `text` as HTML text or as a quoted attribute value.
+std::string HtmlEscaped(const std::string& text);
+
+}  // namespace browser::webkit

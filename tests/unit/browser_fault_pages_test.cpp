@@ -1,0 +1,62 @@
+// The pages shown when a page cannot be, and how often a dead page process
+// brings its page back by itself.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "browser/engine/webkit/module/fault_pages.h"
+#include "browser/engine/webkit/module/reload_budget.h"
+
+namespace {
+
+using browser::webkit::CrashedPage;
+using browser::webkit::LoadFailedPage;
+using browser::webkit::ReloadBudget;
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(FaultPages, AFailedWebAddressSaysWhyAndIsTriedAgainByItselfAndByALink) {
+  std::string page = LoadFailedPage("http://127.0.0.1:8765/wdlogin?a=1&b=2", "Could not connect: Connection refused");
+  EXPECT_NE(page.find("页面暂时无法打开"), std::string::npos);
+  EXPECT_NE(page.find("Could not connect: Connection refused"), std::string::npos);
+  EXPECT_NE(page.find("<meta http-equiv=\"refresh\" content=\"10;url=http://127.0.0.1:8765/wdlogin?a=1&amp;b=2\">"),
+            std::string::npos);
+  EXPECT_NE(page.find("<a href=\"http://127.0.0.1:8765/wdlogin?a=1&amp;b=2\">立即重试</a>"), std::string::npos);
+}
+
+TEST(FaultPages, WhatComesFromOutsideCannotAddMarkup) {
+  const std::string hostile = "\"><script>alert(1)</script><a href='x'>";
+  for (const std::string& page : {LoadFailedPage("http://h/" + hostile, hostile), CrashedPage("https://h/" + hostile)}) {
+    EXPECT_EQ(page.find("<script"), std::string::npos);
+    EXPECT_EQ(Count(page, "<a "), 1) << page;
+    EXPECT_EQ(page.find("'x'"), std::string::npos);
+  }
+}
+
+TEST(FaultPages, OnlyWebAddressesAreOfferedAgain) {
+  for (const std::string url : {"file:///etc/passwd", "javascript:alert(1)", "about:blank", ""}) {
+    EXPECT_EQ(LoadFailedPage(url, "failed").find("refresh"), std::string::npos) << url;
+    EXPECT_EQ(Count(LoadFailedPage(url, "failed"), "<a "), 0) << url;
+    EXPECT_EQ(Count(CrashedPage(url), "<a "), 0) << url;
+  }
+  EXPECT_NE(CrashedPage("https://game.example/play").find("<a href=\"https://game.example/play\">重新加载</a>"),
+            std::string::npos);
+}
+
+TEST(ReloadBudgetTest, AFewReloadsInARowThenNoneUntilTheWindowHasPassed) {
+  ReloadBudget budget;
+  EXPECT_TRUE(budget.Spend(0));
+  EXPECT_TRUE(budget.Spend(1'000));
+  EXPECT_TRUE(budget.Spend(2'000));
+  EXPECT_FALSE(budget.Spend(3'000));
+  EXPECT_FALSE(budget.Spend(59'999));
+  EXPECT_TRUE(budget.Spend(60'000));  // the first one has left the window
+  EXPECT_FALSE(budget.Spend(60'500));
+  EXPECT_TRUE(budget.Spend(200'000));
+}
+
+}  // namespace
