@@ -48,9 +48,10 @@ start_launcher() {  # start_launcher PROGRAM
   LX=$X LY=$Y
 }
 
-# The login form's gold button is drawn: the page is in the view.
-bright() { local c; c=$(e2e_colours "$1" "$2" 1 1); IFS=, read -r r g b <<<"$c"; ((r > 180 && g > 110)); }
-login_page_shown() { bright $(view_point $LOGIN_BUTTON_AT); }
+# The login form's gold button is drawn: the page is in the view (a white
+# error page is not).
+gold() { local c; c=$(e2e_colours "$1" "$2" 1 1); IFS=, read -r r g b <<<"$c"; ((r > 180 && g > 110 && b < r / 2)); }
+login_page_shown() { gold $(view_point $LOGIN_BUTTON_AT); }
 # The lobby is laid out: server 4's green 新服 badge is drawn (nothing else on
 # these pages is green).
 NEW_BADGE_AT="108 276"

@@ -3,7 +3,9 @@
 Standard library only. Any non-empty account name logs in; the session is a
 cookie holding the name. Every request is logged to stderr and kept for
 /__log, so end-to-end tests can see what the launcher asked for; a game page's
-line also names the player it was made for.
+line also names the player it was made for. /__faults switches on, at run time,
+the misbehaviour the fault tests need: a login page held back until released,
+a login page that hands over odd URLs, a game page that never yields.
 """
 
 import collections
@@ -27,6 +29,14 @@ STATIC_TYPES = {
 STATIC_MAX_AGE = 3600
 LOG_LINES_KEPT = 1000
 NAME_LIMIT = 32
+# Hand-over URLs can be far longer than the 64 KiB request line that
+# http.server accepts.
+REQUEST_LINE_LIMIT = 1024 * 1024
+LOGGED_PATH_LIMIT = 400
+# A held login page is answered at the latest after this, so a test that
+# forgets to release it cannot hang the launcher for ever.
+HOLD_LIMIT_SECONDS = 120
+LONG_URL_LENGTH = 100_000
 
 SERVERS = [
     (1, "赤焰", "hot"), (2, "玄霜", "ok"), (3, "青冥", "ok"), (4, "紫电", "new"),
@@ -123,9 +133,25 @@ GAME_PAGE = string.Template(HEAD + """<body class="game">
 </div>
 <p class="hint">移动鼠标点燃火星，点击引爆烟火</p>
 <script src="/static/game.js"></script>
-</body>
+$extra</body>
 </html>
 """)
+
+# Spins for ever once the page has loaded and painted a few frames.
+ENDLESS_LOOP = """<script>
+addEventListener("load", function () { setTimeout(function () { for (;;) {} }, 500); });
+</script>
+"""
+
+# Three links across the login view: a URL of exactly LONG_URL_LENGTH
+# characters, and two whose query holds bytes that are not UTF-8, written
+# percent-encoded and raw. The page is windows-1252, so the raw bytes are
+# percent-encoded as they are when the link is followed.
+HANDOVER_STYLE = """body { margin: 0; background: #101018; }
+a { display: block; height: 136px; color: #fff; font: 20px sans-serif; }
+.long { background: #1e50c8; } .escaped { background: #1e9650; } .raw { background: #c81e96; }"""
+ESCAPED_QUERY = "name=%C0%AF%FF%FE%00end"
+RAW_QUERY = b"name=\xc0\xff\xfe"
 
 NOT_FOUND_PAGE = string.Template(HEAD + """<body class="list">
 <div class="list-page"><h1>$title</h1><p><a href="/wdlogin">返回登录</a></p></div>
@@ -142,6 +168,63 @@ def server_items(servers):
             '<span class="nm">%s</span><span class="status %s">%s</span></a></li>'
             % (number, number, html.escape(name), status, STATUS_TEXT[status]))
     return "\n".join(items)
+
+
+def handover_page(host):
+    """The bytes of the hand-over page, for a site reached as http://HOST."""
+    prefix = "/game?server_id=1&pad="
+    pad_length = LONG_URL_LENGTH - len("http://" + host + prefix)
+    pad = ("0123456789" * (pad_length // 10 + 1))[:pad_length]
+    return b"".join([
+        b'<!doctype html>\n<html><head><meta charset="windows-1252"><title>hand-over</title>\n<style>',
+        HANDOVER_STYLE.encode(), b"</style></head>\n<body>\n",
+        b'<a class="long" href="', (prefix + pad).encode(), b'">long</a>\n',
+        b'<a class="escaped" href="/game?server_id=3&', ESCAPED_QUERY.encode(), b'">escaped</a>\n',
+        b'<a class="raw" href="/game?server_id=4&', RAW_QUERY, b'">raw</a>\n',
+        b"</body></html>\n",
+    ])
+
+
+class Faults:
+    """What the fault tests have switched on; shared by every request."""
+
+    LOGIN_PAGES = ("form", "handover")
+    GAME_PAGES = ("normal", "loop")
+
+    def __init__(self):
+        self._lock = threading.Lock()
+        self.login_page = "form"
+        self.game_page = "normal"
+        self._gate = threading.Event()
+        self._gate.set()
+
+    def set(self, key, value):
+        """Applies one control setting; raises ValueError for a bad one."""
+        with self._lock:
+            if key == "login" and value in self.LOGIN_PAGES:
+                self.login_page = value
+            elif key == "game" and value in self.GAME_PAGES:
+                self.game_page = value
+            elif key == "hold" and value in ("0", "1"):
+                if value == "1":
+                    self._gate = threading.Event()
+                else:
+                    self._gate.set()
+            elif key == "reset" and value == "1":
+                self.login_page, self.game_page = "form", "normal"
+                self._gate.set()
+            else:
+                raise ValueError("unknown setting %s=%s" % (key, value))
+
+    def holding(self):
+        return not self._gate.is_set()
+
+    def wait_for_release(self, limit=HOLD_LIMIT_SECONDS):
+        self._gate.wait(limit)
+
+    def text(self):
+        with self._lock:
+            return "login=%s\ngame=%s\nhold=%d\n" % (self.login_page, self.game_page, self.holding())
 
 
 class RequestLog:
@@ -205,6 +288,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     server_version = "OperatorDemo/1.0"
     log = RequestLog()
+    faults = Faults()
     static = {}
     login_in_frame = False  # /wdlogin itself is the framed login
 
@@ -212,11 +296,38 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, format, *args):  # noqa: A002 - the base class's name
         pass  # replaced by the request log
 
+    def handle_one_request(self):
+        # http.server's own, with a longer request line allowed.
+        try:
+            self.raw_requestline = self.rfile.readline(REQUEST_LINE_LIMIT + 1)
+            if len(self.raw_requestline) > REQUEST_LINE_LIMIT:
+                self.requestline, self.request_version, self.command = "", "", ""
+                self.send_error(414)
+                return
+            if not self.raw_requestline:
+                self.close_connection = True
+                return
+            if not self.parse_request():
+                return
+            method = getattr(self, "do_" + self.command, None)
+            if method is None:
+                self.send_error(501, "Unsupported method (%r)" % self.command)
+                return
+            method()
+            self.wfile.flush()
+        except TimeoutError:
+            self.close_connection = True
+
     def _log(self, status, note=None):
-        if self.path.startswith("/__log"):
+        if self.path.startswith(("/__log", "/__faults")):
             return
         stamp = time.strftime("%H:%M:%S")
-        line = "%s %s %s %d" % (stamp, self.command, self.path, status)
+        path = self.path
+        if len(path) > LOGGED_PATH_LIMIT:
+            # Its length and digest tell whether it arrived whole.
+            digest = hashlib.sha256(path.encode("latin-1")).hexdigest()[:16]
+            path = "%s...(%d chars, sha256 %s)" % (path[:LOGGED_PATH_LIMIT // 2], len(path), digest)
+        line = "%s %s %s %s" % (stamp, self.command, path, status)
         self.log.add(line + " " + note if note else line)
 
     def _send(self, status, body=b"", content_type="text/html; charset=utf-8", headers=(), note=None):
@@ -256,7 +367,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         query = urllib.parse.parse_qs(url.query)
         player = player_from(self.headers)
         if url.path == "/wdlogin":
-            if query.get("frame") == ["1"] or self.login_in_frame:
+            if self.faults.holding():
+                self._log("held")
+                self.faults.wait_for_release()
+            if self.faults.login_page == "handover":
+                host = self.headers.get("Host") or "127.0.0.1:%d" % self.server.server_address[1]
+                self._send(200, handover_page(host), "text/html; charset=windows-1252",
+                           headers=[("Cache-Control", "no-store")])
+            elif query.get("frame") == ["1"] or self.login_in_frame:
                 self._page(FRAMED_PAGE)
             else:
                 self._page(LOGIN_PAGE, action="/wdlogin", account=html.escape(player or ""), error="")
@@ -273,6 +391,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self._game(query, player)
         elif url.path == "/logout":
             self._redirect("/wdlogin", headers=[("Set-Cookie", "player=; Path=/; Max-Age=0; HttpOnly; SameSite=Lax")])
+        elif url.path == "/__faults":
+            self._control(urllib.parse.parse_qs(url.query, keep_blank_values=True))
         elif url.path == "/__log":
             self._send(200, self.log.text().encode("utf-8"), "text/plain; charset=utf-8",
                        headers=[("Cache-Control", "no-store")])
@@ -306,7 +426,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
         shown = player or "游客"
         self._page(GAME_PAGE, title="%s · 焰陵纪元" % server[1], player=html.escape(shown),
                    server_no=server[0], server_name=html.escape(server[1]),
+                   extra=ENDLESS_LOOP if self.faults.game_page == "loop" else "",
                    note="player=" + urllib.parse.quote(shown, safe=""))
+
+    def _control(self, query):
+        """/__faults?login=form|handover&game=normal|loop&hold=0|1&reset=1;
+        answers with the settings now in force."""
+        try:
+            for key, values in query.items():
+                for value in values:
+                    self.faults.set(key, value)
+        except ValueError as error:
+            self._send(400, (str(error) + "\n").encode(), "text/plain; charset=utf-8")
+            return
+        self._send(200, self.faults.text().encode(), "text/plain; charset=utf-8",
+                   headers=[("Cache-Control", "no-store")])
 
     def _asset(self, asset):
         headers = [
@@ -323,6 +457,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
 def make_server(port, login_in_frame=False):
     Handler.static = {name: StaticFile(name) for name in STATIC_TYPES}
     Handler.login_in_frame = login_in_frame
+    Handler.faults = Faults()
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
     server.daemon_threads = True
     return server

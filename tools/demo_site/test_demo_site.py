@@ -1,11 +1,14 @@
 """The demo site's contract with the launcher: login and cookie, the
-hand-over URLs, escaping, caching of assets, and the request log.
+hand-over URLs, escaping, caching of assets, the request log, and the faults
+the end-to-end tests switch on.
 
 Run: python3 -m unittest discover -s tools/demo_site
 """
 
+import hashlib
 import http.client
 import os
+import re
 import sys
 import threading
 import unittest
@@ -29,6 +32,9 @@ class DemoSiteTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.server.shutdown()
         cls.server.server_close()
+
+    def tearDown(self):
+        self.request("GET", "/__faults?reset=1")
 
     def request(self, method, path, body=None, headers=None):
         connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=10)
@@ -144,6 +150,83 @@ class DemoSiteTest(unittest.TestCase):
         _, text = self.request("GET", "/__log")
         self.assertIn("GET /game?server_id=3&marker=named 200 player=" + urllib.parse.quote(HOSTILE, safe="") + "\n",
                       text)
+
+    def log_text(self):
+        return self.request("GET", "/__log")[1]
+
+    def test_fault_control_reports_its_settings_rejects_unknown_ones_and_is_not_logged(self):
+        response, text = self.request("GET", "/__faults")
+        self.assertEqual((response.status, text), (200, "login=form\ngame=normal\nhold=0\n"))
+        _, text = self.request("GET", "/__faults?login=handover&game=loop&hold=1")
+        self.assertEqual(text, "login=handover\ngame=loop\nhold=1\n")
+        for bad in ("login=other", "game=", "hold=2", "speed=1", "reset=0"):
+            response, _ = self.request("GET", "/__faults?" + bad)
+            self.assertEqual(response.status, 400, bad)
+        self.assertEqual(self.request("GET", "/__faults?reset=1")[1], "login=form\ngame=normal\nhold=0\n")
+        self.assertNotIn("__faults", self.log_text())
+
+    def test_a_held_login_page_is_logged_on_arrival_and_answered_on_release(self):
+        self.request("GET", "/__faults?hold=1")
+        answers = []
+        waiting = threading.Thread(target=lambda: answers.append(self.request("GET", "/wdlogin?marker=held")))
+        waiting.start()
+        try:
+            for _ in range(100):
+                if "GET /wdlogin?marker=held held\n" in self.log_text():
+                    break
+                waiting.join(0.05)
+            self.assertIn("GET /wdlogin?marker=held held\n", self.log_text())
+            self.assertEqual(answers, [])
+            self.assertEqual(self.request("GET", "/lobby")[0].status, 303)  # other pages are not held
+        finally:
+            self.request("GET", "/__faults?hold=0")
+            waiting.join(10)
+        self.assertFalse(waiting.is_alive())
+        response, text = answers[0]
+        self.assertEqual(response.status, 200)
+        self.assertIn('name="account"', text)
+
+    def test_handover_login_page_links_a_long_url_and_bytes_that_are_not_utf8(self):
+        self.request("GET", "/__faults?login=handover")
+        connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=10)
+        connection.request("GET", "/wdlogin")
+        response = connection.getresponse()
+        body = response.read()
+        connection.close()
+        self.assertEqual(response.status, 200)
+        self.assertIn("charset=windows-1252", response.getheader("Content-Type"))
+        links = re.findall(rb'href="([^"]*)"', body)
+        self.assertEqual(len(links), 3)
+        host = "127.0.0.1:%d" % self.port
+        self.assertEqual(len("http://" + host) + len(links[0]), demo_site.LONG_URL_LENGTH)
+        self.assertTrue(links[0].startswith(b"/game?server_id=1&pad=0123456789"))
+        self.assertEqual(links[1], b"/game?server_id=3&name=%C0%AF%FF%FE%00end")
+        self.assertEqual(links[2], b"/game?server_id=4&name=\xc0\xff\xfe")
+        for link in links[1:]:
+            with self.assertRaises(UnicodeDecodeError):
+                urllib.parse.unquote_to_bytes(link).decode("utf-8")
+
+    def test_long_and_undecodable_game_urls_are_served_and_logged_in_short(self):
+        long_path = "/game?server_id=1&pad=" + "7" * 99_000
+        response, text = self.request("GET", long_path)
+        self.assertEqual(response.status, 200)
+        self.assertIn('<canvas id="scene">', text)
+        log = self.log_text()
+        self.assertIn("GET /game?server_id=1&pad=777", log)
+        digest = hashlib.sha256(long_path.encode()).hexdigest()[:16]
+        self.assertIn("...(%d chars, sha256 %s) 200 player=" % (len(long_path), digest), log)
+        self.assertNotIn("7" * demo_site.LOGGED_PATH_LIMIT, log)
+        self.assertEqual(self.request("GET", "/game?server_id=4&name=%C0%FF%FE")[0].status, 200)
+        self.assertIn("GET /game?server_id=4&name=%C0%FF%FE 200", self.log_text())
+        self.assertEqual(self.request("GET", "/x" * demo_site.REQUEST_LINE_LIMIT)[0].status, 414)
+
+    def test_looping_game_page_only_when_switched_on(self):
+        loop = "for (;;) {}"
+        self.assertNotIn(loop, self.request("GET", "/game?server_id=5")[1])
+        self.request("GET", "/__faults?game=loop")
+        _, text = self.request("GET", "/game?server_id=5")
+        self.assertIn(loop, text)
+        self.assertLess(text.index('<script src="/static/game.js">'), text.index(loop))
 
 
 if __name__ == "__main__":
