@@ -19,7 +19,8 @@ namespace {
 constexpr const char* kServerUrl = "http://127.0.0.1:8765/game?server_id=7";
 constexpr int kWarmUp = 10;
 constexpr int kCycles = 10000;
-constexpr long kResidentBoundKiB = 8 * 1024;
+// Flat, give or take the allocator: about 130 KiB is seen here.
+constexpr long kResidentBoundKiB = 1024;
 
 struct LiveCounts {
   std::size_t windows = user::LiveWindowCount();
@@ -75,8 +76,10 @@ TEST_F(SoakTest, TenThousandTripsIntoAGameAndBackLeaveEveryCountAndMemoryWhereTh
     Then(leave);
   };
   leave = [&] {
-    // The scripted engine's log is the test's, not the program's memory.
+    // The scripted engine's log and the host's record of message boxes are
+    // the test's, not the program's memory.
     browser::scripted::EngineOf(Launcher()->LoginView())->ClearLog();
+    host_.ClearMessageBoxes();
     if (!GameWindow() || !IsWindowVisible(GameWindow())) ++gameWindowsMissing;
     LeaveGame();
     Then(check);

@@ -70,6 +70,7 @@ class HeadlessHost : public Host {
   // Runs while the next message box or menu is up, before it answers.
   void WhileNextModal(std::function<void()> step) { modalSteps_.push_back(std::move(step)); }
   const std::vector<MessageBoxRecord>& MessageBoxes() const { return boxes_; }
+  void ClearMessageBoxes() { boxes_.clear(); }
   const std::vector<MenuRecord>& Menus() const { return menus_; }
   const std::map<std::pair<HWND, UINT>, NotifyIconRequest>& NotifyIcons() const { return icons_; }
   const std::vector<std::string>& NotifyIconLog() const { return iconLog_; }
