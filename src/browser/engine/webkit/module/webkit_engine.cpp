@@ -97,6 +97,7 @@ class WebKitEngine final : public Engine {
     g_signal_connect(view_, "script-dialog", G_CALLBACK(&WebKitEngine::OnScriptDialog), this);
     g_signal_connect(view_, "load-failed", G_CALLBACK(&WebKitEngine::OnLoadFailed), this);
     g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&WebKitEngine::OnWebProcessTerminated), this);
+    g_signal_connect(view_, "notify::is-web-process-responsive", G_CALLBACK(&WebKitEngine::OnResponsiveness), this);
     gtk_container_add(GTK_CONTAINER(holder_->Widget()), GTK_WIDGET(view_));
     gtk_widget_show(GTK_WIDGET(view_));
     ApplyHostFlags();
@@ -112,9 +113,24 @@ class WebKitEngine final : public Engine {
     g_object_unref(content_);
   }
 
-  void Navigate(const std::string& url) override { webkit_web_view_load_uri(view_, url.c_str()); }
-  void Stop() override { webkit_web_view_stop_loading(view_); }
-  void Reload() override { webkit_web_view_reload(view_); }
+  void Navigate(const std::string& url) override {
+    EndHungProcess();
+    awaited_ = url;
+    webkit_web_view_load_uri(view_, url.c_str());
+  }
+  void Stop() override {
+    awaited_.clear();
+    webkit_web_view_stop_loading(view_);
+  }
+  void Reload() override {
+    std::string url = LocationUrl();
+    if (!url.empty() && EndHungProcess()) {
+      Navigate(url);
+      return;
+    }
+    awaited_ = url;
+    webkit_web_view_reload(view_);
+  }
   void SetSilent(bool silent) override { silent_ = silent; }
   bool Silent() const override { return silent_; }
   bool Busy() const override { return webkit_web_view_is_loading(view_); }
@@ -175,6 +191,7 @@ class WebKitEngine final : public Engine {
     const char* uri = webkit_web_view_get_uri(view);
     std::string url = uri ? uri : "";
     if (event == WEBKIT_LOAD_COMMITTED) {
+      self->awaited_.clear();
       self->document_ = self->pendingDocument_;
       self->Post([url](EngineEvents& e) { e.NavigationCommitted(url, true); });
     } else if (event == WEBKIT_LOAD_FINISHED) {
@@ -227,6 +244,7 @@ class WebKitEngine final : public Engine {
         g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) || error->domain == WEBKIT_POLICY_ERROR ||
         error->domain == WEBKIT_DOWNLOAD_ERROR)
       return FALSE;
+    self->awaited_.clear();
     self->ShowInstead(LoadFailedPage(uri ? uri : "", error->message ? error->message : ""), uri ? uri : "");
     return TRUE;
   }
@@ -242,6 +260,22 @@ class WebKitEngine final : public Engine {
       webkit_web_view_reload(view);
     else
       self->ShowInstead(CrashedPage(url), url);
+  }
+
+  // A page spinning in its own script holds its process, and with it every
+  // page asked for after it in this view: such a process is ended, and the
+  // next page gets a new one.
+  bool EndHungProcess() {
+    if (webkit_web_view_get_is_web_process_responsive(view_)) return false;
+    webkit_web_view_terminate_web_process(view_);
+    return true;
+  }
+
+  // The engine noticed only after a page was asked for: ask again.
+  static void OnResponsiveness(WebKitWebView* view, GParamSpec*, WebKitEngine* self) {
+    if (webkit_web_view_get_is_web_process_responsive(view) || self->awaited_.empty()) return;
+    std::string url = self->awaited_;
+    self->Navigate(url);
   }
 
   static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction*, WebKitEngine*) { return nullptr; }
@@ -282,6 +316,7 @@ class WebKitEngine final : public Engine {
   DocumentKind pendingDocument_ = DocumentKind::Html;
   std::string statusText_;
   ReloadBudget reloads_;
+  std::string awaited_;  // asked for and not yet committed
 };
 
 std::string FolderUnder(const char* base) {
