@@ -331,6 +331,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.log.add(line + " " + note if note else line)
 
     def _send(self, status, body=b"", content_type="text/html; charset=utf-8", headers=(), note=None):
+        # Logged before the answer leaves, so whoever got it finds it in /__log.
+        self._log(status, note)
         self.send_response(status)
         if status != 304:
             self.send_header("Content-Type", content_type)
@@ -340,7 +342,6 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         if self.command != "HEAD" and status != 304:
             self.wfile.write(body)
-        self._log(status, note)
 
     def _page(self, template, status=200, headers=(), note=None, **values):
         values.setdefault("title", "焰陵纪元")
