@@ -18,58 +18,33 @@ std::string Narrow(LPCWSTR wide) {
 }
 
 // Everything reached from a document keeps the browser, and so the engine.
-class Style final : public IHTMLStyle {
+class Style final : public ComObject<IHTMLStyle> {
  public:
   explicit Style(IWebBrowser2* browser, Engine* engine) : browser_(browser), engine_(engine) { browser_->AddRef(); }
   HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IHTMLStyle) {
-      *out = static_cast<IHTMLStyle*>(this);
-      AddRef();
-      return S_OK;
-    }
-    return E_NOINTERFACE;
-  }
-  ULONG_PTR AddRef() override { return count_.AddRef(); }
-  ULONG_PTR Release() override {
-    ULONG_PTR remaining = 0;
-    if (count_.Release(&remaining)) delete this;
-    return remaining;
+    bool ours = iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IHTMLStyle;
+    return Offer(out, ours ? static_cast<IHTMLStyle*>(this) : nullptr);
   }
   HRESULT put_overflow(LPCWSTR value) override { return engine_->SetBodyStyle("overflow", Narrow(value)) ? S_OK : E_FAIL; }
   HRESULT put_border(LPCWSTR value) override { return engine_->SetBodyStyle("border", Narrow(value)) ? S_OK : E_FAIL; }
 
  private:
-  ~Style() { browser_->Release(); }
-  RefCount count_;
+  ~Style() override { browser_->Release(); }
   IWebBrowser2* browser_;
   Engine* engine_;
 };
 
 // The body: a frameset in its place answers as an element, not as a body.
-class BodyElement final : public IHTMLElement, public IHTMLBodyElement {
+class BodyElement final : public ComObject<IHTMLElement, IHTMLBodyElement> {
  public:
   BodyElement(IWebBrowser2* browser, Engine* engine, bool isBody)
       : browser_(browser), engine_(engine), isBody_(isBody) {
     browser_->AddRef();
   }
   HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
     if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IHTMLElement)
-      *out = static_cast<IHTMLElement*>(this);
-    else if (iid == IID_IHTMLBodyElement && isBody_)
-      *out = static_cast<IHTMLBodyElement*>(this);
-    if (!*out) return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-  }
-  ULONG_PTR AddRef() override { return count_.AddRef(); }
-  ULONG_PTR Release() override {
-    ULONG_PTR remaining = 0;
-    if (count_.Release(&remaining)) delete this;
-    return remaining;
+      return Offer(out, static_cast<IHTMLElement*>(this));
+    return Offer(out, iid == IID_IHTMLBodyElement && isBody_ ? static_cast<IHTMLBodyElement*>(this) : nullptr);
   }
   HRESULT get_style(IHTMLStyle** style) override {
     if (!style) return E_POINTER;
@@ -79,8 +54,7 @@ class BodyElement final : public IHTMLElement, public IHTMLBodyElement {
   HRESULT put_scroll(LPCWSTR value) override { return engine_->SetBodyAttribute("scroll", Narrow(value)) ? S_OK : E_FAIL; }
 
  private:
-  ~BodyElement() { browser_->Release(); }
-  RefCount count_;
+  ~BodyElement() override { browser_->Release(); }
   IWebBrowser2* browser_;
   Engine* engine_;
   bool isBody_;
@@ -88,26 +62,14 @@ class BodyElement final : public IHTMLElement, public IHTMLBodyElement {
 
 // The top-level document as it is when asked: one that is not HTML answers
 // only as a dispatch object.
-class Document final : public IHTMLDocument2 {
+class Document final : public ComObject<IHTMLDocument2> {
  public:
   Document(IWebBrowser2* browser, Engine* engine, bool html) : browser_(browser), engine_(engine), html_(html) {
     browser_->AddRef();
   }
   HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || (iid == IID_IHTMLDocument2 && html_)) {
-      *out = static_cast<IHTMLDocument2*>(this);
-      AddRef();
-      return S_OK;
-    }
-    return E_NOINTERFACE;
-  }
-  ULONG_PTR AddRef() override { return count_.AddRef(); }
-  ULONG_PTR Release() override {
-    ULONG_PTR remaining = 0;
-    if (count_.Release(&remaining)) delete this;
-    return remaining;
+    bool ours = iid == IID_IUnknown || iid == IID_IDispatch || (iid == IID_IHTMLDocument2 && html_);
+    return Offer(out, ours ? static_cast<IHTMLDocument2*>(this) : nullptr);
   }
   HRESULT get_body(IHTMLElement** body) override {
     if (!body) return E_POINTER;
@@ -118,31 +80,18 @@ class Document final : public IHTMLDocument2 {
   }
 
  private:
-  ~Document() { browser_->Release(); }
-  RefCount count_;
+  ~Document() override { browser_->Release(); }
   IWebBrowser2* browser_;
   Engine* engine_;
   bool html_;
 };
 
-class WebBrowser final : public IWebBrowser2 {
+class WebBrowser final : public ComObject<IWebBrowser2> {
  public:
   explicit WebBrowser(std::unique_ptr<Engine> engine) : engine_(std::move(engine)) {}
   HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IWebBrowser2) {
-      *out = static_cast<IWebBrowser2*>(this);
-      AddRef();
-      return S_OK;
-    }
-    return E_NOINTERFACE;
-  }
-  ULONG_PTR AddRef() override { return count_.AddRef(); }
-  ULONG_PTR Release() override {
-    ULONG_PTR remaining = 0;
-    if (count_.Release(&remaining)) delete this;
-    return remaining;
+    bool ours = iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IWebBrowser2;
+    return Offer(out, ours ? static_cast<IWebBrowser2*>(this) : nullptr);
   }
 
   HRESULT Navigate2(LPCSTR url) override {
@@ -188,8 +137,7 @@ class WebBrowser final : public IWebBrowser2 {
   Engine* engine() const { return engine_.get(); }
 
  private:
-  ~WebBrowser() = default;
-  RefCount count_;
+  ~WebBrowser() override = default;
   std::unique_ptr<Engine> engine_;
 };
 

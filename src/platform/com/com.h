@@ -55,6 +55,37 @@ class RefCount {
   std::atomic<ULONG_PTR> count_{1};
 };
 
+// An object of ours behind one or more interfaces, with one count for all
+// of them; it is deleted with its last reference.
+template <class... Interfaces>
+class ComObject : public Interfaces... {
+ public:
+  ULONG_PTR AddRef() override { return count_.AddRef(); }
+  ULONG_PTR Release() override {
+    ULONG_PTR remaining = 0;
+    if (count_.Release(&remaining)) delete this;
+    return remaining;
+  }
+
+ protected:
+  ComObject() = default;
+  virtual ~ComObject() = default;
+
+  // QueryInterface's answer: `match` is the interface asked for, or null
+  // when the object does not have it.
+  template <class Interface>
+  static HRESULT Offer(void** out, Interface* match) {
+    if (!out) return E_POINTER;
+    *out = match;
+    if (!match) return E_NOINTERFACE;
+    match->AddRef();
+    return S_OK;
+  }
+
+ private:
+  RefCount count_;
+};
+
 inline constexpr DWORD CLSCTX_INPROC_SERVER = 0x1;
 HRESULT CoInitialize(LPVOID reserved);
 void CoUninitialize();

@@ -146,30 +146,18 @@ bool ReplaceFile(const std::string& path, const std::vector<unsigned char>& byte
 std::atomic<int> liveLinks{0};
 thread_local testing::ComFailure pendingFailure = testing::ComFailure::None;
 
-class ShellLink final : public IShellLinkA, public IPersistFile {
+class ShellLink final : public ComObject<IShellLinkA, IPersistFile> {
  public:
   ShellLink() { ++liveLinks; }
 
   HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IShellLinkA) {
-      *out = static_cast<IShellLinkA*>(this);
-    } else if (iid == IID_IPersistFile || iid == IID_IPersist) {
+    if (iid == IID_IUnknown || iid == IID_IShellLinkA) return Offer(out, static_cast<IShellLinkA*>(this));
+    if (iid == IID_IPersistFile || iid == IID_IPersist) {
       if (testing::TakeComFailure(testing::ComFailure::PersistFile) != testing::ComFailure::None)
-        return E_NOINTERFACE;
-      *out = static_cast<IPersistFile*>(this);
-    } else {
-      return E_NOINTERFACE;
+        return Offer<IPersistFile>(out, nullptr);
+      return Offer(out, static_cast<IPersistFile*>(this));
     }
-    AddRef();
-    return S_OK;
-  }
-  ULONG_PTR AddRef() override { return refs_.AddRef(); }
-  ULONG_PTR Release() override {
-    ULONG_PTR left = 0;
-    if (refs_.Release(&left)) delete this;
-    return left;
+    return Offer<IUnknown>(out, nullptr);
   }
 
   HRESULT GetPath(LPSTR file, int size, WIN32_FIND_DATAA*, DWORD) override {
@@ -229,7 +217,7 @@ class ShellLink final : public IShellLinkA, public IPersistFile {
   }
 
  private:
-  ~ShellLink() { --liveLinks; }
+  ~ShellLink() override { --liveLinks; }
 
   static void CopyOut(const std::string& value, char* out, int size) {
     std::size_t n = std::min(value.size(), static_cast<std::size_t>(size) - 1);
@@ -237,7 +225,6 @@ class ShellLink final : public IShellLinkA, public IPersistFile {
     out[n] = 0;
   }
 
-  RefCount refs_;
   LinkFile link_;
   std::u16string current_;
   bool dirty_ = false;
