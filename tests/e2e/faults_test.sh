@@ -191,7 +191,9 @@ e2e_log_mark
 check "raw-bytes: close and Yes bring the launcher back" leave_game
 check "odd URLs: the login page is shown after them" wait_until 20 login_page_shown
 
-# ==== The game page loops for ever in script once it has loaded.
+# ==== The game page loops for ever in script once it has painted. The login
+# view's copy of it, stopped at the hand-over, spins too: going back to the
+# login page needs a fresh process there.
 faults game=loop
 fresh_launcher || exit 1
 wait_until 30 login_page_shown

@@ -132,14 +132,16 @@ GAME_PAGE = string.Template(HEAD + """<body class="game">
   <div><div class="player">$player</div><div class="server">$server_no区 · $server_name</div></div>
 </div>
 <p class="hint">移动鼠标点燃火星，点击引爆烟火</p>
-<script src="/static/game.js"></script>
-$extra</body>
+$extra<script src="/static/game.js"></script>
+</body>
 </html>
 """)
 
-# Spins for ever once the page has loaded and painted a few frames.
+# Spins for ever half a second after the parser meets it, once the page has
+# painted a few frames. It waits for no event of the page, so that a copy
+# whose loading was stopped (the login view's, after a hand-over) spins too.
 ENDLESS_LOOP = """<script>
-addEventListener("load", function () { setTimeout(function () { for (;;) {} }, 500); });
+setTimeout(function () { for (;;) {} }, 500);
 </script>
 """
 

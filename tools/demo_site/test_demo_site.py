@@ -226,7 +226,10 @@ class DemoSiteTest(unittest.TestCase):
         self.request("GET", "/__faults?game=loop")
         _, text = self.request("GET", "/game?server_id=5")
         self.assertIn(loop, text)
-        self.assertLess(text.index('<script src="/static/game.js">'), text.index(loop))
+        # It waits half a second, so the page paints first, and it comes before
+        # the game's script, so a copy whose loading is stopped spins as well.
+        self.assertIn("setTimeout(function () { %s }, 500);" % loop, text)
+        self.assertLess(text.index(loop), text.index('<script src="/static/game.js">'))
 
 
 if __name__ == "__main__":
