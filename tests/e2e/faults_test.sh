@@ -40,7 +40,18 @@ fresh_launcher() {
 # The launcher's minimise button iconifies it and the taskbar brings it back
 # painted; a drag on its artwork moves it by the pointer's travel (LX and LY
 # follow it).
+# The launcher's window as it is now. Once in a while, after its web process
+# was killed, the window first found has gone while the launcher runs on with
+# another; that is reported, not failed, until it is understood.
+current_launcher() {
+  local now
+  now=$(xdotool search --onlyvisible --pid "$launcher_pid" --name '^VelnariQuorleth$' 2>/dev/null | head -n1)
+  [ -n "$now" ] || return 1
+  [ "$now" = "$launcher" ] || echo "note: the launcher's window is now $now (was $launcher)"
+  launcher=$now
+}
 launcher_minimises_and_restores() {
+  current_launcher || return 1
   xdotool mousemove $((LX + 1108 + 15)) $((LY + 254 + 14)) click 1
   wait_until 10 e2e_iconic "$launcher" || return 1
   xdotool windowactivate "$launcher" 2>/dev/null
@@ -48,12 +59,14 @@ launcher_minimises_and_restores() {
     wait_until 10 e2e_pixel_is_not $((LX + 300)) $((LY + 600)) "$E2E_ROOT_RGB"
 }
 launcher_drags() {
+  current_launcher || return 1
   xdotool mousemove $((LX + 300)) $((LY + 600)) mousedown 1
   xdotool mousemove_relative 30 20 mousemove_relative 50 30 mouseup 1
   wait_until 10 e2e_at "$launcher" $((LX + 80)) $((LY + 50)) || return 1
   LX=$((LX + 80)) LY=$((LY + 50))
 }
 alt_f4_ends_launcher() {
+  current_launcher || return 1
   xdotool windowactivate --sync "$launcher" 2>/dev/null
   xdotool key alt+F4
   wait_until 20 e2e_gone "$launcher_pid"

@@ -37,7 +37,11 @@ start_launcher() {  # start_launcher PROGRAM
   (cd "$e2e_tmp" && VELNARIQUORLETH_TRACE_PAINT=1 exec "$1" cc) >"$e2e_tmp/launcher.out" 2>"$e2e_tmp/launcher.err" &
   launcher_pid=$!
   e2e_pids+=("$launcher_pid")
-  find_launcher() { launcher=$(e2e_find_window VelnariQuorleth); [ -n "$launcher" ]; }
+  # Its own window: one of an earlier launcher may still be on its way out.
+  find_launcher() {
+    launcher=$(xdotool search --onlyvisible --pid "$launcher_pid" --name '^VelnariQuorleth$' 2>/dev/null | head -n1)
+    [ -n "$launcher" ]
+  }
   painted() { grep -q '^velnariquorleth: first paint "VelnariQuorleth"' "$e2e_tmp/launcher.err"; }
   if ! wait_until 60 find_launcher || ! wait_until 30 painted; then
     echo "FAILED: the launcher's window did not appear"

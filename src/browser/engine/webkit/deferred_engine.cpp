@@ -31,11 +31,6 @@ gboolean DeferredEngine::OnIdle(gpointer data) {
 }
 
 void DeferredEngine::Realize() {
-  if (engine_) return;
-  if (idleSource_) {
-    g_source_remove(idleSource_);
-    idleSource_ = 0;
-  }
   const Module* module = LoadModule();
   if (!module) return;
   engine_ = module->createEngine(pane_, events_, &holder_);

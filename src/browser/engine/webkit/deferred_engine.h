@@ -35,10 +35,10 @@ class DeferredEngine final : public Engine {
   host::NativeChild* Widget() override { return &holder_; }
   void Disconnect() override;
 
-  // Loads the module now if it has not been loaded yet.
+ private:
+  // Loads the module and hands over to its engine.
   void Realize();
 
- private:
   class Holder final : public host::GtkNativeChild {
    public:
     Holder();

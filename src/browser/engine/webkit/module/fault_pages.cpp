@@ -3,10 +3,6 @@
 namespace browser::webkit {
 namespace {
 
-bool IsWebAddress(const std::string& url) {
-  return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-}
-
 std::string Page(const std::string& title, const std::string& head, const std::string& body) {
   return "<!DOCTYPE html><html><head><meta charset=\"utf-8\">" + head + "<title>" + title +
          "</title><style>"
@@ -22,6 +18,10 @@ std::string Page(const std::string& title, const std::string& head, const std::s
 }
 
 }  // namespace
+
+bool IsWebAddress(const std::string& url) {
+  return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+}
 
 std::string HtmlEscaped(const std::string& text) {
   std::string out;

@@ -60,10 +60,6 @@ std::string Quoted(const std::string& text) {
 
 // Only web addresses leave for the user's browser: a page must not get a
 // local file or another program's scheme opened through us.
-bool IsWebAddress(const std::string& url) {
-  return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-}
-
 void OpenInUsersBrowser(const std::string& url) {
   if (!IsWebAddress(url)) return;
 #ifdef HAVE_LAYER_SHELL_EXECUTE
