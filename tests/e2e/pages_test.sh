@@ -86,6 +86,7 @@ click_tile() {  # click_tile COLUMN ROW
 
 faults login=pages
 e2e_log_mark
+export VELNARIQUORLETH_DEBUG=1  # the launcher's diagnostics, on its stderr
 start_launcher "$program" || exit 1
 check "the page of pages is shown in the login view" wait_until 30 pages_shown
 check "its hidden frame asks for a file sent as an attachment" \
@@ -100,7 +101,12 @@ save() {  # save WHAT COLUMN ROW LOGGED
 }
 save "a type no browser shows" 0 0 "GET /pages/save.bin 200"
 save "an attachment in the page" 1 0 "GET /pages/notes.txt\?via=link 200"
-save "a download link" 2 0 "GET /pages/notes.txt\?via=download 200"
+# A download link starts a download at once, which the launcher cancels,
+# often before the file is even asked for.
+download_cancelled() { grep -qxF "download cancelled: $origin/pages/notes.txt?via=download" "$e2e_tmp/launcher.err"; }
+click_tile 2 0
+check "a download link: its download is cancelled" wait_until 20 download_cancelled
+check "a download link: the page stays" wait_until 10 pages_shown
 
 # ---- Schemes: tel: and file: go nowhere; mailto:, clicked after them, goes
 # to the desktop's handler, so once it is there the others have been seen to.

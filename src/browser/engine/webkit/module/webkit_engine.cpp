@@ -12,6 +12,7 @@
 #include "browser/web_address.h"
 #include "browser/web_browser_interfaces.h"
 #include "platform/host/gtk/gtk_native_child.h"
+#include "platform/kernel/kernel.h"
 
 #if __has_include("platform/shell/shell_execute.h")
 #include "platform/shell/shell_execute.h"
@@ -392,6 +393,9 @@ WebKitWebContext* SharedWebContext() {
     g_signal_connect(c, "download-started",
                      G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* download, gpointer) {
                        webkit_download_cancel(download);
+                       const char* uri = webkit_uri_request_get_uri(webkit_download_get_request(download));
+                       std::string line = std::string("download cancelled: ") + (uri ? uri : "");
+                       ::OutputDebugStringA(line.substr(0, 300).c_str());
                      }),
                      nullptr);
     return c;
