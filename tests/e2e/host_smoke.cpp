@@ -74,7 +74,10 @@ LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         icon.id = 1;
         icon.callbackMessage = kTrayMessage;
         icon.icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(128));
-        Report(std::string("tray added ") + (host::CurrentHost().AddNotifyIcon(icon) ? "1" : "0"));
+        host::NotifyIconShown shown = host::CurrentHost().AddNotifyIcon(icon);
+        Report(std::string("tray added ") + (shown == host::NotifyIconShown::XEmbedTray           ? "xembed"
+                                             : shown == host::NotifyIconShown::StatusNotifierItem ? "item"
+                                                                                                  : "nowhere"));
       }
       return DefWindowProcA(hwnd, message, wParam, lParam);
     case kTrayMessage:

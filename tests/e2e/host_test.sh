@@ -79,7 +79,7 @@ check "Alt+N answers no" wait_until 10 said "box 7"
 # The tray icon: presses are posted as the callback message.
 xdotool windowactivate --sync "$wid" 2>/dev/null
 xdotool key t
-check "tray icon added" wait_until 10 said "tray added 1"
+check "tray icon added to the XEmbed tray" wait_until 10 said "tray added xembed"
 icon=
 find_icon() {
   local w

@@ -29,7 +29,6 @@ GtkHost::GtkHost(int* argc, char*** argv) : impl_(std::make_unique<Impl>()) {
 
 GtkHost::~GtkHost() {
   EndPointerGrab();
-  for (auto& [key, entry] : impl_->icons) g_object_unref(entry->icon);
   impl_->icons.clear();
   for (auto& [child, entry] : impl_->natives) {
     if (GtkWidget* parent = gtk_widget_get_parent(entry.widget)) gtk_container_remove(GTK_CONTAINER(parent), entry.widget);

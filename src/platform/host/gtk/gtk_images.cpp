@@ -28,6 +28,21 @@ GdkPixbuf* PixbufFromIcon(HICON icon) {
   return pixbuf;
 }
 
+bool IconArgbBytes(HICON icon, int* width, int* height, std::vector<unsigned char>* bytes) {
+  gdi::IconImage image;
+  if (!icon || !gdi::RenderIcon(icon, &image) || image.pixels.empty()) return false;
+  *width = image.pixels.width();
+  *height = image.pixels.height();
+  bytes->clear();
+  bytes->reserve(static_cast<std::size_t>(*width) * static_cast<std::size_t>(*height) * 4);
+  for (int y = 0; y < *height; ++y) {
+    const std::uint32_t* row = image.pixels.Row(y);
+    for (int x = 0; x < *width; ++x)
+      for (int shift : {24, 16, 8, 0}) bytes->push_back(static_cast<unsigned char>(row[x] >> shift));
+  }
+  return true;
+}
+
 GdkCursor* CursorFromHandle(GdkDisplay* display, HCURSOR cursor) {
   // SetCursor(NULL) hides the pointer, as on the platform.
   if (!cursor) return gdk_cursor_new_from_name(display, "none");
