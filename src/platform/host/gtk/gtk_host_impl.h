@@ -86,6 +86,9 @@ unsigned long NativeWindowId(GtkWidget* window);
 // gtk_images.cpp: an icon's pixels as A, R, G, B bytes; false without any.
 bool IconArgbBytes(HICON icon, int* width, int* height, std::vector<unsigned char>* bytes);
 
+// gtk_host.cpp: device pixels to a pixel of ours, on every side.
+int ScreenScale();
+
 // gtk_windows.cpp
 // The layer's narrow strings are UTF-8; anything else is taken as GB18030.
 std::string ToUtf8(const std::string& text);

@@ -2,8 +2,6 @@
 // StatusNotifierItem when a watcher with a host is on the session bus, else a
 // GtkStatusIcon in an XEmbed tray, else nowhere. Presses reach the window as
 // its callback message, posted at the press.
-#include <algorithm>
-
 #include "platform/host/gtk/gtk_host_impl.h"
 
 namespace host {
@@ -38,7 +36,7 @@ POINT LayerPoint(int x, int y) {
     gdk_device_get_position(gdk_seat_get_pointer(gdk_display_get_default_seat(display)), nullptr, &px, &py);
     return {px, py};
   }
-  int scale = std::max(1, gdk_window_get_scale_factor(gdk_get_default_root_window()));
+  int scale = ScreenScale();
   return {x / scale, y / scale};
 }
 
