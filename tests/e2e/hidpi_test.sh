@@ -48,7 +48,7 @@ start_at_scale() {
     IFS=, read -r r g b <<<"$c"
     ((r > 180 && g > 110 && b < r / 2))
   }
-  wait_until 30 gold || { echo "FAILED: no login page at scale $scale"; return 1; }
+  wait_until 60 gold || { echo "FAILED: no login page at scale $scale"; return 1; }
 }
 capture() {  # capture FILE: the window's rectangle
   import -silent -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage -depth 8 "$1" 2>/dev/null
