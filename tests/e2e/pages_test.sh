@@ -26,30 +26,20 @@ mkdir -p "$artifacts"
 faults() { curl -sf -o /dev/null "http://127.0.0.1:$E2E_SITE_PORT/__faults?$1"; }
 origin="http://127.0.0.1:$E2E_SITE_PORT"
 
-# ---- The desktop's URL handler, for every way a program may reach it
-# (xdg-open on the path, or the default application of the scheme): it
-# writes down each URL it is given.
+# ---- The desktop's URL handler for web addresses and mail: it writes down
+# each URL it is given.
 handed=$e2e_tmp/handed
 : >"$handed"
-mkdir -p "$e2e_tmp/bin" "$XDG_DATA_HOME/applications" "$HOME/Downloads"
-cat >"$e2e_tmp/bin/xdg-open" <<EOF
-#!/bin/sh
-printf '%s\n' "\$*" >>"$handed"
-EOF
-chmod +x "$e2e_tmp/bin/xdg-open"
-cat >"$XDG_DATA_HOME/applications/url-recorder.desktop" <<EOF
-[Desktop Entry]
-Type=Application
-Name=URL recorder
-Exec=$e2e_tmp/bin/xdg-open %u
-MimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/mailto;
-NoDisplay=true
-EOF
+mkdir -p "$XDG_DATA_HOME/applications" "$HOME/Downloads"
+printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"%s"\n' "$handed" >"$e2e_tmp/url-recorder"
+chmod +x "$e2e_tmp/url-recorder"
+printf '[Desktop Entry]\nType=Application\nName=URL recorder\nExec=%s %%u\nNoDisplay=true\n%s\n' \
+  "$e2e_tmp/url-recorder" "MimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/mailto;" \
+  >"$XDG_DATA_HOME/applications/url-recorder.desktop"
 printf '[Default Applications]\n%s\n' "x-scheme-handler/http=url-recorder.desktop" \
   "x-scheme-handler/https=url-recorder.desktop" "x-scheme-handler/mailto=url-recorder.desktop" \
   >"$XDG_CONFIG_HOME/mimeapps.list"
 printf 'XDG_DOWNLOAD_DIR="$HOME/Downloads"\n' >"$XDG_CONFIG_HOME/user-dirs.dirs"
-export PATH="$e2e_tmp/bin:$PATH"
 
 handed_count() { grep -cxF "$1" "$handed"; }
 handed_once() { [ "$(handed_count "$1")" = 1 ]; }
