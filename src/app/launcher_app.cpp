@@ -1,6 +1,6 @@
 #include "app/launcher_app.h"
 
-#include "app/display_name.h"
+#include "shared/display_name.h"
 #include "launcher/launcher_dlg.h"
 #include "platform/framework/controls.h"
 #include "platform/kernel/kernel.h"

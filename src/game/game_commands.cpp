@@ -7,16 +7,15 @@
 #include "game/game_view_dlg.h"
 #include "game/my_html_view2.h"
 #include "launcher/launcher_dlg.h"
-#include "launcher/window_handlers.h"
 #include "platform/kernel/kernel.h"
 #include "platform/shell/shell.h"
+#include "shared/window_handlers.h"
 
 namespace {
 
 constexpr const char* kLeaveQuestion = "正在游戏中，确认退出？";
 constexpr const char* kCacheCleared = "缓存清理完毕！";
 constexpr const char* kNotice = "提示";
-constexpr UINT kTrayIconId = 128;
 constexpr UINT kMenuFlags = 0x40;  // TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL, left button
 
 }  // namespace
@@ -28,10 +27,10 @@ void CGameViewDlg::OnBtnMaximize() {
   GetWindowRect(&rc);
   if (rc.Height() == m_nInitHeight && rc.Width() == m_nInitWidth) {
     ShowWindow(SW_SHOWMAXIMIZED);
-    SetMaximizeIcons(185, 186);
+    SetMaximizeIcons(kRestoreIcons);
   } else {
     ShowWindow(SW_SHOWNORMAL);
-    SetMaximizeIcons(180, 181);
+    SetMaximizeIcons(kMaximizeIcons);
   }
   UpdateWindow();
 }
@@ -69,7 +68,7 @@ void CGameViewDlg::OnBtnToTray() {
 
 void CGameViewDlg::RestoreFromTray() {
   Shell_NotifyIconA(NIM_DELETE, &m_nid);
-  SetMaximizeIcons(180, 181);
+  SetMaximizeIcons(kMaximizeIcons);
   ShowWindow(SW_SHOWNORMAL);
   SetForegroundWindow();
 }

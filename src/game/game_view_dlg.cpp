@@ -4,19 +4,14 @@
 
 #include <algorithm>
 
-#include "app/display_name.h"
 #include "game/my_html_view2.h"
-#include "launcher/window_handlers.h"
 #include "platform/framework/crackers.h"
 #include "platform/resources/resources.h"
+#include "shared/display_name.h"
+#include "shared/layout.h"
+#include "shared/window_handlers.h"
 
 namespace {
-
-constexpr UINT kAppIcon = 128;
-constexpr UINT kTitleStrip = 164;
-constexpr UINT kBanner = 179;
-constexpr UINT kHandCursor = 151;
-constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
 
 HICON LoadButtonIcon(UINT id) {
   return static_cast<HICON>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCE(id), IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR));
@@ -26,8 +21,7 @@ HICON LoadButtonIcon(UINT id) {
 struct TitleButton {
   UINT id;
   CSkinButton CGameViewDlg::*member;
-  UINT hotIcon;
-  UINT normalIcon;
+  IconPair icons;
   int fromRight;
   int y;
   int cx;
@@ -36,15 +30,15 @@ struct TitleButton {
 };
 
 constexpr TitleButton kTitleButtons[] = {
-    {IDC_GAME_TOTRAY, &CGameViewDlg::m_btnToTray, 175, 176, 112, 0, 28, 22, true},
-    {IDC_GAME_MINIMIZE, &CGameViewDlg::m_btnMinimize, 182, 183, 84, 0, 28, 22, true},
-    {IDC_GAME_MAXIMIZE, &CGameViewDlg::m_btnMaximize, 180, 181, 56, 0, 28, 22, true},
-    {IDC_GAME_CLOSE, &CGameViewDlg::m_btnClose, 165, 166, 28, 0, 28, 22, true},
-    {IDC_GAME_TOOLS, &CGameViewDlg::m_btnTools, 178, 177, 168, 4, 38, 18, true},
-    {IDC_GAME_SERVICE, &CGameViewDlg::m_btnService, 172, 171, 208, 4, 38, 18, false},
-    {IDC_GAME_FORUM, &CGameViewDlg::m_btnForum, 174, 173, 248, 4, 38, 18, false},
-    {IDC_GAME_SITE, &CGameViewDlg::m_btnSite, 170, 169, 288, 4, 38, 18, false},
-    {IDC_GAME_RECHARGE, &CGameViewDlg::m_btnRecharge, 168, 167, 328, 4, 38, 18, false},
+    {IDC_GAME_TOTRAY, &CGameViewDlg::m_btnToTray, kToTrayIcons, 112, 0, 28, 22, true},
+    {IDC_GAME_MINIMIZE, &CGameViewDlg::m_btnMinimize, kMinimizeIcons, 84, 0, 28, 22, true},
+    {IDC_GAME_MAXIMIZE, &CGameViewDlg::m_btnMaximize, kMaximizeIcons, 56, 0, 28, 22, true},
+    {IDC_GAME_CLOSE, &CGameViewDlg::m_btnClose, kCloseIcons, 28, 0, 28, 22, true},
+    {IDC_GAME_TOOLS, &CGameViewDlg::m_btnTools, kToolsIcons, 168, 4, 38, 18, true},
+    {IDC_GAME_SERVICE, &CGameViewDlg::m_btnService, kServiceIcons, 208, 4, 38, 18, false},
+    {IDC_GAME_FORUM, &CGameViewDlg::m_btnForum, kForumIcons, 248, 4, 38, 18, false},
+    {IDC_GAME_SITE, &CGameViewDlg::m_btnSite, kSiteIcons, 288, 4, 38, 18, false},
+    {IDC_GAME_RECHARGE, &CGameViewDlg::m_btnRecharge, kRechargeIcons, 328, 4, 38, 18, false},
 };
 
 // The layout's order: 1008, 1005, 1007, 1006, 1004, then 1001, 1000, 1002, 1003.
@@ -61,7 +55,7 @@ const TitleButton& ButtonOf(UINT id) {
 const CRuntimeClass CGameViewDlg::classCGameViewDlg{"CGameViewDlg", &CWnd::classCWnd};
 
 CGameViewDlg::CGameViewDlg() : CDialogEx(IDD_GAMEVIEW_DIALOG, nullptr) {
-  m_hIcon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCE(kAppIcon));
+  m_hIcon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_APP));
   m_pGameView = nullptr;
   m_pLauncher = nullptr;
 }
@@ -110,7 +104,7 @@ BOOL CGameViewDlg::OnInitDialog() {
 
   ModifyStyle(0, WS_SYSMENU | WS_MINIMIZEBOX, 0);
 
-  m_bmpTitle.Attach(::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(kTitleStrip)));
+  m_bmpTitle.Attach(::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(IDB_GAME_TITLE_STRIP)));
 
   CRect client;
   GetClientRect(&client);
@@ -125,16 +119,17 @@ BOOL CGameViewDlg::OnInitDialog() {
 
   int right = client.right;
   for (const TitleButton& b : kTitleButtons)
-    SetUpButton(this->*b.member, b.id, b.hotIcon, b.normalIcon, right - b.fromRight, b.y, b.cx, b.cy);
+    SetUpButton(this->*b.member, b.id, b.icons, right - b.fromRight, b.y, b.cx, b.cy);
 
   m_btnLogo.SubclassDlgItem(IDC_GAME_LOGO, this);
-  m_btnLogo.SetIcons(LoadButtonIcon(kBanner), nullptr);
+  m_btnLogo.SetIcons(LoadButtonIcon(IDI_GAME_BANNER), nullptr);
   m_btnLogo.BrightenHotFace();
   m_btnLogo.FitToImage();
   m_btnLogo.SetTransparent(TRUE);
   m_btnLogo.SetBorder(FALSE);
   m_btnLogo.SetFlatStyle(FALSE);
-  GetDlgItem(IDC_GAME_LOGO)->SetWindowPos(nullptr, 0, 0, 178, 27, SWP_SHOWWINDOW);
+  const layout::Box& logo = layout::kGameLogo;
+  GetDlgItem(IDC_GAME_LOGO)->SetWindowPos(nullptr, logo.x, logo.y, logo.cx, logo.cy, SWP_SHOWWINDOW);
 
   m_pGameView->Navigate2(m_strGameUrl, 0, nullptr, nullptr, nullptr, 0);
 
@@ -155,21 +150,20 @@ BOOL CGameViewDlg::OnInitDialog() {
   return TRUE;
 }
 
-void CGameViewDlg::SetUpButton(CSkinButton& button, UINT id, UINT hotIcon, UINT normalIcon, int x, int y, int cx,
-                               int cy) {
+void CGameViewDlg::SetUpButton(CSkinButton& button, UINT id, IconPair icons, int x, int y, int cx, int cy) {
   button.SubclassDlgItem(id, this);
-  HICON hot = LoadButtonIcon(hotIcon);
-  HICON normal = LoadButtonIcon(normalIcon);
+  HICON hot = LoadButtonIcon(icons.hot);
+  HICON normal = LoadButtonIcon(icons.normal);
   button.SetIcons(hot, normal);
   button.FitToImage();
   button.SetTransparent(TRUE);
   button.SetBorder(FALSE);
-  button.SetButtonCursor(kHandCursor);
+  button.SetButtonCursor(IDCUR_HAND);
   GetDlgItem(static_cast<int>(id))->SetWindowPos(nullptr, x, y, cx, cy, SWP_SHOWWINDOW);
 }
 
-void CGameViewDlg::SetMaximizeIcons(UINT hotIcon, UINT normalIcon) {
-  m_btnMaximize.SetIcons(LoadButtonIcon(hotIcon), LoadButtonIcon(normalIcon));
+void CGameViewDlg::SetMaximizeIcons(IconPair icons) {
+  m_btnMaximize.SetIcons(LoadButtonIcon(icons.hot), LoadButtonIcon(icons.normal));
 }
 
 void CGameViewDlg::OnSize(UINT type, int cx, int cy) {
@@ -223,10 +217,10 @@ void CGameViewDlg::OnLButtonDblClk(UINT, CPoint point) {
   GetClientRect(&client);
   if (client.Width() > m_nInitWidth || client.Height() > m_nInitHeight) {
     ShowWindow(SW_SHOWNORMAL);
-    SetMaximizeIcons(180, 181);
+    SetMaximizeIcons(kMaximizeIcons);
   } else {
     ShowWindow(SW_SHOWMAXIMIZED);
-    SetMaximizeIcons(185, 186);
+    SetMaximizeIcons(kRestoreIcons);
   }
 }
 

@@ -5,27 +5,10 @@
 #include "controls/skin_button.h"
 #include "platform/framework/dialog.h"
 #include "platform/shell/notify_icon.h"
+#include "shared/ids.h"
 
 class CLauncherDlg;
 class CMyHtmlView2;
-
-inline constexpr UINT IDD_GAMEVIEW_DIALOG = 159;
-inline constexpr UINT WM_TRAY_NOTIFY = WM_USER + 1001;
-inline constexpr UINT ID_GAME_REFRESH = 2026;
-inline constexpr UINT ID_GAME_CLEAR_CACHE = 2027;
-inline constexpr UINT ID_TRAY_RESTORE = 2030;
-inline constexpr UINT ID_TRAY_EXIT = 2031;
-
-inline constexpr UINT IDC_GAME_SITE = 1000;
-inline constexpr UINT IDC_GAME_RECHARGE = 1001;
-inline constexpr UINT IDC_GAME_FORUM = 1002;
-inline constexpr UINT IDC_GAME_SERVICE = 1003;
-inline constexpr UINT IDC_GAME_TOOLS = 1004;
-inline constexpr UINT IDC_GAME_MINIMIZE = 1005;
-inline constexpr UINT IDC_GAME_CLOSE = 1006;
-inline constexpr UINT IDC_GAME_MAXIMIZE = 1007;
-inline constexpr UINT IDC_GAME_TOTRAY = 1008;
-inline constexpr UINT IDC_GAME_LOGO = 1012;
 
 class CGameViewDlg : public CDialogEx {
  public:
@@ -78,8 +61,8 @@ class CGameViewDlg : public CDialogEx {
   void OnBtnTools();
 
  private:
-  void SetUpButton(CSkinButton& button, UINT id, UINT hotIcon, UINT normalIcon, int x, int y, int cx, int cy);
-  void SetMaximizeIcons(UINT hotIcon, UINT normalIcon);
+  void SetUpButton(CSkinButton& button, UINT id, IconPair icons, int x, int y, int cx, int cy);
+  void SetMaximizeIcons(IconPair icons);
   void RestoreFromTray();
   // The confirmed close: true when the player said yes and a launcher is there.
   bool ConfirmLeave();

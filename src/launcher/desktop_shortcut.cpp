@@ -1,11 +1,11 @@
 #include "launcher/desktop_shortcut.h"
 
-#include "app/display_name.h"
 #include "platform/com/com.h"
 #include "platform/kernel/kernel.h"
 #include "platform/resources/resources.h"
 #include "platform/shell/crt_string.h"
 #include "platform/shell/shell.h"
+#include "shared/display_name.h"
 
 void CreateDesktopShortcut() {
   if (FAILED(CoInitialize(nullptr))) return;

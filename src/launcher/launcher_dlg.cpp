@@ -2,16 +2,17 @@
 
 #include <cstring>
 
-#include "app/display_name.h"
 #include "controls/region_from_mask.h"
 #include "game/game_view_dlg.h"
 #include "launcher/desktop_shortcut.h"
 #include "launcher/login_page.h"
 #include "launcher/my_html_view.h"
-#include "launcher/window_handlers.h"
 #include "platform/framework/crackers.h"
 #include "platform/framework/winapp.h"
 #include "platform/resources/resources.h"
+#include "shared/display_name.h"
+#include "shared/layout.h"
+#include "shared/window_handlers.h"
 
 // GCC says so with a macro, clang with a feature.
 #if defined(__SANITIZE_ADDRESS__)
@@ -37,24 +38,17 @@ void KeptToProcessEnd(const void* object) {
 #endif
 }
 
-constexpr UINT kBackgroundBitmap = 129;
-constexpr UINT kMaskBitmap = 184;
-constexpr UINT kAppIcon = 128;
-constexpr UINT IDC_BTN_CLOSE = 1011;
-constexpr UINT IDC_BTN_MINIMIZE = 1010;
-constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
-
 struct CaptionButton {
   UINT id;
   CSkinButton CLauncherDlg::*member;
   UINT icon;
-  int x, y, cx, cy;
+  layout::Box box;
 };
 
 }  // namespace
 
 CLauncherDlg::CLauncherDlg() : CDialogEx(IDD_LAUNCHER_DIALOG, nullptr) {
-  m_hIcon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCE(kAppIcon));
+  m_hIcon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_APP));
   m_pLoginView = new CMyHtmlView;
   m_pGameDlg = nullptr;
 }
@@ -91,7 +85,7 @@ BOOL CLauncherDlg::OnInitDialog() {
 
   SetWindowText(kAppDisplayName);
 
-  m_bmpBackground.Attach(::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(kBackgroundBitmap)));
+  m_bmpBackground.Attach(::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(IDB_LAUNCHER_BACKGROUND)));
 
   ShapeFromMask();
   SetUpCaptionButtons();
@@ -107,7 +101,7 @@ BOOL CLauncherDlg::OnInitDialog() {
 
 void CLauncherDlg::ShapeFromMask() {
   CBitmap mask;
-  if (!mask.Attach(::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(kMaskBitmap)))) return;
+  if (!mask.Attach(::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(IDB_LAUNCHER_MASK)))) return;
   CRgn* region = RegionFromMaskBitmap(mask);
   HRGN handle = region ? static_cast<HRGN>(region->m_hObject) : nullptr;
   ::SetWindowRgn(m_hWnd, handle, TRUE);
@@ -116,8 +110,8 @@ void CLauncherDlg::ShapeFromMask() {
 
 void CLauncherDlg::SetUpCaptionButtons() {
   static const CaptionButton buttons[] = {
-      {IDC_BTN_MINIMIZE, &CLauncherDlg::m_btnMinimize, 139, 1108, 254, 31, 29},
-      {IDC_BTN_CLOSE, &CLauncherDlg::m_btnClose, 138, 1143, 256, 44, 41},
+      {IDC_BTN_MINIMIZE, &CLauncherDlg::m_btnMinimize, IDI_LAUNCHER_MINIMIZE, layout::kLauncherMinimize},
+      {IDC_BTN_CLOSE, &CLauncherDlg::m_btnClose, IDI_LAUNCHER_CLOSE, layout::kLauncherClose},
   };
   for (const CaptionButton& b : buttons) {
     CSkinButton& button = this->*b.member;
@@ -128,13 +122,14 @@ void CLauncherDlg::SetUpCaptionButtons() {
     button.FitToImage();
     button.SetTransparent(TRUE);
     button.SetBorder(FALSE);
-    GetDlgItem(static_cast<int>(b.id))->SetWindowPos(nullptr, b.x, b.y, b.cx, b.cy, SWP_SHOWWINDOW);
+    GetDlgItem(static_cast<int>(b.id))->SetWindowPos(nullptr, b.box.x, b.box.y, b.box.cx, b.box.cy, SWP_SHOWWINDOW);
   }
 }
 
 void CLauncherDlg::CreateLoginView() {
   m_pLoginView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST, nullptr);
-  m_pLoginView->SetWindowPos(nullptr, 557, 334, 590, 408, SWP_HIDEWINDOW);
+  const layout::Box& box = layout::kLoginView;
+  m_pLoginView->SetWindowPos(nullptr, box.x, box.y, box.cx, box.cy, SWP_HIDEWINDOW);
   m_pLoginView->m_pLauncher = this;
   m_pLoginView->Navigate2(kLoginPageUrl, 0, nullptr, nullptr, nullptr, 0);
 }

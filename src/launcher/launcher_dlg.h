@@ -4,12 +4,10 @@
 
 #include "controls/skin_button.h"
 #include "platform/framework/dialog.h"
+#include "shared/ids.h"
 
 class CMyHtmlView;
 class CGameViewDlg;
-
-inline constexpr UINT IDD_LAUNCHER_DIALOG = 102;
-inline constexpr UINT WM_RETURN_TO_LOGIN = WM_USER + 1000;
 
 class CLauncherDlg : public CDialogEx {
  public:

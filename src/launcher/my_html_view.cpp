@@ -4,10 +4,9 @@
 #include "browser/web_address.h"
 #include "launcher/launcher_dlg.h"
 #include "platform/framework/crackers.h"
+#include "shared/ids.h"
 
 namespace {
-constexpr UINT AFX_IDW_PANE_FIRST = browser::kPaneId;
-
 // A marker counts only after the string's first character.
 bool HoldsAfterStart(const CString& text, LPCSTR marker) { return text.Find(marker) > 0; }
 

@@ -6,6 +6,17 @@ E2E_ROOT_COLOUR="#2e8b57"          # the desktop behind our windows
 E2E_ROOT_RGB="46,139,87"
 E2E_SITE_PORT=8765
 
+# e2e_box NAME PREFIX: one of the launcher's layout boxes (tools/layout_box,
+# read from the program's source) into PREFIX_X PREFIX_Y PREFIX_W PREFIX_H.
+e2e_box() {
+  local box
+  box=$("$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/tools/layout_box" "$1") || return 1
+  read -r "${2}_X" "${2}_Y" "${2}_W" "${2}_H" <<<"$box"
+}
+# The middle of the launcher's minimise button, in window pixels.
+e2e_box LauncherMinimize E2E_MINIMISE
+E2E_MINIMISE_AT_X=$((E2E_MINIMISE_X + E2E_MINIMISE_W / 2)) E2E_MINIMISE_AT_Y=$((E2E_MINIMISE_Y + E2E_MINIMISE_H / 2))
+
 e2e_tmp=$(mktemp -d "${TMPDIR:-/tmp}/velnariquorleth-e2e.XXXXXX")
 e2e_pids=()
 e2e_failures=0

@@ -52,7 +52,7 @@ current_launcher() {
 }
 launcher_minimises_and_restores() {
   current_launcher || return 1
-  xdotool mousemove $((LX + 1108 + 15)) $((LY + 254 + 14)) click 1
+  xdotool mousemove $((LX + E2E_MINIMISE_AT_X)) $((LY + E2E_MINIMISE_AT_Y)) click 1
   wait_until 10 e2e_iconic "$launcher" || return 1
   xdotool windowactivate "$launcher" 2>/dev/null
   wait_until 10 e2e_viewable "$launcher" && wait_until 10 e2e_at "$launcher" "$LX" "$LY" &&

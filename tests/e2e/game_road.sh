@@ -4,7 +4,7 @@
 
 # The login view in the launcher's window, and the places of the demo site's
 # controls in it (its panel is laid out for exactly this 590 x 408 view).
-VIEW_X=557 VIEW_Y=334
+e2e_box LoginView VIEW
 ACCOUNT_AT="416 112" PASSWORD_AT="416 180" LOGIN_BUTTON_AT="416 257"
 PICK_AT="60 374"                      # the 选服 link of the lobby
 server_at() {                         # the lobby's tile of server 1..6

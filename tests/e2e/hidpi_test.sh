@@ -16,9 +16,10 @@ artifacts=${E2E_ARTIFACTS:-$e2e_tmp/artifacts}
 mkdir -p "$artifacts"
 
 # The login view in the launcher, and its login button (layer pixels).
-VIEW="557 334 590 408"
-LOGIN_BUTTON_X=$((557 + 416)) LOGIN_BUTTON_Y=$((334 + 257))
-MINIMISE_X=$((1108 + 15)) MINIMISE_Y=$((254 + 14))
+e2e_box LoginView VIEW
+VIEW="$VIEW_X $VIEW_Y $VIEW_W $VIEW_H"
+LOGIN_BUTTON_X=$((VIEW_X + 416)) LOGIN_BUTTON_Y=$((VIEW_Y + 257))
+MINIMISE_X=$E2E_MINIMISE_AT_X MINIMISE_Y=$E2E_MINIMISE_AT_Y
 ART_X=300 ART_Y=600
 
 pid='' wid=''

@@ -56,7 +56,7 @@ x0=$((x0 + 150)) y0=$((y0 + 100))
 
 # Minimise with its own button, restore from the taskbar; then both ways
 # through the window manager.
-xdotool mousemove $((x0 + 1108 + 15)) $((y0 + 254 + 14)) click 1
+xdotool mousemove $((x0 + E2E_MINIMISE_AT_X)) $((y0 + E2E_MINIMISE_AT_Y)) click 1
 check "minimise button iconifies the window" wait_until 10 e2e_iconic "$wid"
 check "minimised window keeps its taskbar entry" e2e_has_taskbar_entry "$wid"
 xdotool windowactivate "$wid" 2>/dev/null

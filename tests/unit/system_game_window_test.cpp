@@ -188,8 +188,8 @@ TEST_F(GameWindowTest, ADoubleClickOnTheTitleBarTogglesAndSwapsTheMaximiseIcons)
   EXPECT_FALSE(afterSecond);
   ASSERT_FALSE(restoreLook.pixels.empty());
   ASSERT_FALSE(maximiseLook.pixels.empty());
-  // The normal icons: 186 (restore) while maximised, 181 (maximise) after.
-  for (auto [id, look] : {std::pair{186u, &restoreLook}, std::pair{181u, &maximiseLook}}) {
+  // The normal faces: restore while maximised, maximise after.
+  for (auto [id, look] : {std::pair{kRestoreIcons.normal, &restoreLook}, std::pair{kMaximizeIcons.normal, &maximiseLook}}) {
     HICON icon = static_cast<HICON>(LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCE(id), IMAGE_ICON, 0, 0, 0));
     gdi::IconImage expected;
     ASSERT_TRUE(gdi::RenderIcon(icon, &expected));

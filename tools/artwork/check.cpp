@@ -2,6 +2,7 @@
 // the game window rely on. Deliberately does not reuse the drawing code's
 // figures: every expected value is restated here.
 #include "artwork.hpp"
+#include "../../src/shared/layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,12 +96,12 @@ int checkAll(const std::string& dir) {
         t.expect(firstRow == 1, "184 first window row is 1 (is " + std::to_string(firstRow) + ")");
         t.expect(blackInside == 0, "129 is never pure black inside the mask (" + std::to_string(blackInside) + ")");
         t.expect(litOutside == 0, "129 is pure black outside the mask (" + std::to_string(litOutside) + ")");
-        struct Box { const char* what; int x, y, w, h; };
-        for (Box b : {Box{"login view", 557, 334, 590, 408}, Box{"minimise button", 1108, 254, 31, 29},
-                      Box{"close button", 1143, 256, 44, 41}}) {
+        struct Box { const char* what; layout::Box box; };
+        for (Box b : {Box{"login view", layout::kLoginView}, Box{"minimise button", layout::kLauncherMinimize},
+                      Box{"close button", layout::kLauncherClose}}) {
             bool all = true;
-            for (int y = b.y; y < b.y + b.h; ++y)
-                for (int x = b.x; x < b.x + b.w; ++x) all = all && inside(x, y);
+            for (int y = b.box.y; y < b.box.y + b.box.cy; ++y)
+                for (int x = b.box.x; x < b.box.x + b.box.cx; ++x) all = all && inside(x, y);
             t.expect(all, std::string("the ") + b.what + " lies wholly on the window");
         }
         // The frame's upper edge runs under the buttons: the rows just above

@@ -6,6 +6,7 @@
 // first, the artwork is painted to match it, and everything outside the mask
 // is painted pure black.
 #include "artwork.hpp"
+#include "../../src/shared/layout.h"
 
 #include <pango/pangocairo.h>
 
@@ -24,7 +25,8 @@ constexpr int W = 1223, H = 869;
 constexpr double FL = 14, FR = 1209, FT = 246, FB = 852;
 constexpr double IL = 48, IR = 1175, IT = 281, IB = 818;
 // Login page view and the caption buttons sit at fixed places.
-constexpr double PX = 557, PY = 334, PW = 590, PH = 408;
+constexpr double PX = layout::kLoginView.x, PY = layout::kLoginView.y, PW = layout::kLoginView.cx,
+                 PH = layout::kLoginView.cy;
 constexpr double MoonX = 212, MoonY = 150, MoonR = 116;
 constexpr double PlaqueL = 372, PlaqueR = 908, PlaqueT = 156, PlaqueB = 262, PlaqueCX = 640;
 

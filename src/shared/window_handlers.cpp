@@ -1,4 +1,4 @@
-#include "launcher/window_handlers.h"
+#include "shared/window_handlers.h"
 
 LRESULT DragOnHitTest(CWnd& window, CPoint point) {
   SystemParametersInfoA(SPI_SETDRAGFULLWINDOWS, TRUE, nullptr, 0);
