@@ -6,10 +6,13 @@
 
 #include <memory>
 
-#include "browser/engine/engine.h"
 #include "browser/event_sink.h"
 #include "browser/web_browser_interfaces.h"
 #include "platform/framework/wnd.h"
+
+namespace browser {
+class Engine;
+}
 
 class CHtmlView : public CWnd {
  public:

@@ -7,7 +7,10 @@
 #include <string>
 
 #include "platform/base/win_types.h"
-#include "platform/host/host.h"
+
+namespace host {
+class NativeChild;
+}
 
 namespace browser {
 

@@ -1,6 +1,9 @@
 #include "platform/gdi/region.h"
 
+#include <pixman.h>
+
 #include <algorithm>
+#include <new>
 
 namespace gdi {
 namespace {
@@ -10,34 +13,42 @@ bool IsProper(const RECT& r) { return r.left < r.right && r.top < r.bottom; }
 
 }  // namespace
 
-Region::Region() { pixman_region32_init(&region_); }
+static_assert(sizeof(pixman_region32_t) <= sizeof(Region) && alignof(pixman_region32_t) <= 8,
+              "Region's storage holds a pixman_region32_t");
+
+pixman_region32* Region::Raw() { return std::launder(reinterpret_cast<pixman_region32_t*>(storage_)); }
+const pixman_region32* Region::Raw() const {
+  return std::launder(reinterpret_cast<const pixman_region32_t*>(storage_));
+}
+
+Region::Region() { pixman_region32_init(Raw()); }
 
 Region::Region(const RECT& rect) {
   if (IsProper(rect))
-    pixman_region32_init_rect(&region_, rect.left, rect.top, static_cast<unsigned>(rect.right - rect.left),
+    pixman_region32_init_rect(Raw(), rect.left, rect.top, static_cast<unsigned>(rect.right - rect.left),
                               static_cast<unsigned>(rect.bottom - rect.top));
   else
-    pixman_region32_init(&region_);
+    pixman_region32_init(Raw());
 }
 
 Region::Region(const Region& other) {
-  pixman_region32_init(&region_);
-  pixman_region32_copy(&region_, &other.region_);
+  pixman_region32_init(Raw());
+  pixman_region32_copy(Raw(), other.Raw());
 }
 
 Region::Region(Region&& other) noexcept {
-  pixman_region32_init(&region_);
-  pixman_region32_copy(&region_, &other.region_);
+  pixman_region32_init(Raw());
+  pixman_region32_copy(Raw(), other.Raw());
 }
 
 Region& Region::operator=(const Region& other) {
-  if (this != &other) pixman_region32_copy(&region_, &other.region_);
+  if (this != &other) pixman_region32_copy(Raw(), other.Raw());
   return *this;
 }
 
 Region& Region::operator=(Region&& other) noexcept { return *this = static_cast<const Region&>(other); }
 
-Region::~Region() { pixman_region32_fini(&region_); }
+Region::~Region() { pixman_region32_fini(Raw()); }
 
 Region Region::FromRects(const RECT* rects, std::size_t count) {
   std::vector<pixman_box32_t> boxes;
@@ -46,33 +57,33 @@ Region Region::FromRects(const RECT* rects, std::size_t count) {
     if (IsProper(rects[i])) boxes.push_back(BoxOf(rects[i]));
   Region result;
   if (!boxes.empty()) {
-    pixman_region32_fini(&result.region_);
-    pixman_region32_init_rects(&result.region_, boxes.data(), static_cast<int>(boxes.size()));
+    pixman_region32_fini(result.Raw());
+    pixman_region32_init_rects(result.Raw(), boxes.data(), static_cast<int>(boxes.size()));
   }
   return result;
 }
 
-bool Region::IsEmpty() const { return !pixman_region32_not_empty(const_cast<pixman_region32_t*>(&region_)); }
+bool Region::IsEmpty() const { return !pixman_region32_not_empty(const_cast<pixman_region32_t*>(Raw())); }
 
 RECT Region::Bounds() const {
   if (IsEmpty()) return {};
-  const pixman_box32_t* b = pixman_region32_extents(const_cast<pixman_region32_t*>(&region_));
+  const pixman_box32_t* b = pixman_region32_extents(const_cast<pixman_region32_t*>(Raw()));
   return {b->x1, b->y1, b->x2, b->y2};
 }
 
 bool Region::Contains(int x, int y) const {
-  return pixman_region32_contains_point(const_cast<pixman_region32_t*>(&region_), x, y, nullptr);
+  return pixman_region32_contains_point(const_cast<pixman_region32_t*>(Raw()), x, y, nullptr);
 }
 
 bool Region::Intersects(const RECT& rect) const {
   if (!IsProper(rect)) return false;
   pixman_box32_t box = BoxOf(rect);
-  return pixman_region32_contains_rectangle(const_cast<pixman_region32_t*>(&region_), &box) != PIXMAN_REGION_OUT;
+  return pixman_region32_contains_rectangle(const_cast<pixman_region32_t*>(Raw()), &box) != PIXMAN_REGION_OUT;
 }
 
 std::vector<RECT> Region::Rects() const {
   int n = 0;
-  const pixman_box32_t* boxes = pixman_region32_rectangles(const_cast<pixman_region32_t*>(&region_), &n);
+  const pixman_box32_t* boxes = pixman_region32_rectangles(const_cast<pixman_region32_t*>(Raw()), &n);
   std::vector<RECT> out;
   out.reserve(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) out.push_back({boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
@@ -80,34 +91,34 @@ std::vector<RECT> Region::Rects() const {
 }
 
 std::size_t Region::RectCount() const {
-  return static_cast<std::size_t>(pixman_region32_n_rects(const_cast<pixman_region32_t*>(&region_)));
+  return static_cast<std::size_t>(pixman_region32_n_rects(const_cast<pixman_region32_t*>(Raw())));
 }
 
-void Region::Offset(int dx, int dy) { pixman_region32_translate(&region_, dx, dy); }
+void Region::Offset(int dx, int dy) { pixman_region32_translate(Raw(), dx, dy); }
 
-void Region::Clear() { pixman_region32_clear(&region_); }
+void Region::Clear() { pixman_region32_clear(Raw()); }
 
 Region& Region::Union(const Region& other) {
-  pixman_region32_union(&region_, &region_, const_cast<pixman_region32_t*>(&other.region_));
+  pixman_region32_union(Raw(), Raw(), const_cast<pixman_region32_t*>(other.Raw()));
   return *this;
 }
 
 Region& Region::Union(const RECT& rect) {
   if (IsProper(rect))
-    pixman_region32_union_rect(&region_, &region_, rect.left, rect.top, static_cast<unsigned>(rect.right - rect.left),
+    pixman_region32_union_rect(Raw(), Raw(), rect.left, rect.top, static_cast<unsigned>(rect.right - rect.left),
                                static_cast<unsigned>(rect.bottom - rect.top));
   return *this;
 }
 
 Region& Region::Intersect(const Region& other) {
-  pixman_region32_intersect(&region_, &region_, const_cast<pixman_region32_t*>(&other.region_));
+  pixman_region32_intersect(Raw(), Raw(), const_cast<pixman_region32_t*>(other.Raw()));
   return *this;
 }
 
 Region& Region::Intersect(const RECT& rect) { return Intersect(Region(rect)); }
 
 Region& Region::Subtract(const Region& other) {
-  pixman_region32_subtract(&region_, &region_, const_cast<pixman_region32_t*>(&other.region_));
+  pixman_region32_subtract(Raw(), Raw(), const_cast<pixman_region32_t*>(other.Raw()));
   return *this;
 }
 
@@ -119,7 +130,7 @@ Region& Region::Xor(const Region& other) {
 }
 
 bool operator==(const Region& a, const Region& b) {
-  return pixman_region32_equal(const_cast<pixman_region32_t*>(&a.region_), const_cast<pixman_region32_t*>(&b.region_));
+  return pixman_region32_equal(const_cast<pixman_region32_t*>(a.Raw()), const_cast<pixman_region32_t*>(b.Raw()));
 }
 
 }  // namespace gdi

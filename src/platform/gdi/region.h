@@ -2,11 +2,13 @@
 // window's shape, an update region and a DC's clip.
 #pragma once
 
-#include <pixman.h>
-
+#include <cstddef>
 #include <vector>
 
 #include "platform/base/win_types.h"
+
+// The region engine's value, kept inside Region without its header.
+struct pixman_region32;
 
 namespace gdi {
 
@@ -40,10 +42,13 @@ class Region {
 
   friend bool operator==(const Region& a, const Region& b);
 
-  const pixman_region32_t* raw() const { return &region_; }
 
  private:
-  pixman_region32_t region_;
+  pixman_region32* Raw();
+  const pixman_region32* Raw() const;
+
+  // Holds a pixman_region32_t (its size and alignment are checked where it is used).
+  alignas(8) std::byte storage_[24];
 };
 
 }  // namespace gdi

@@ -11,6 +11,7 @@
 
 #include "browser/engine/engine.h"
 #include "browser/web_browser_interfaces.h"
+#include "platform/host/host.h"
 
 class CHtmlView;
 
