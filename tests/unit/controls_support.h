@@ -12,6 +12,7 @@
 #include "controls/skin_button.h"
 #include "platform/framework/crackers.h"
 #include "platform/framework/dialog.h"
+#include "platform/framework/winapp.h"
 #include "platform/host/headless/headless_host.h"
 
 namespace controlstest {

@@ -6,6 +6,7 @@
 
 #include "controls/skin_button.h"
 #include "platform/framework/dialog.h"
+#include "platform/framework/winapp.h"
 #include "platform/gdi/internal.h"
 #include "platform/host/gtk/gtk_host.h"
 #include "platform/resources/resources.h"

@@ -87,34 +87,3 @@ BOOL CDialog::PreTranslateMessage(MSG* msg) {
   return ::IsDialogMessageA(m_hWnd, msg);
 }
 
-namespace {
-int& PumpDepth() {
-  static int depth = 0;
-  return depth;
-}
-}  // namespace
-
-BOOL AfxPreTranslateMessage(MSG* msg) {
-  CWinApp* app = AfxGetApp();
-  CWnd* main = app ? app->m_pMainWnd : nullptr;
-  if (CWnd::WalkPreTranslateTree(main ? main->m_hWnd : nullptr, msg)) return TRUE;
-  // A modeless window's last chance goes through the main window.
-  if (main && main->m_hWnd && msg->hwnd) {
-    HWND top = ::GetAncestorTopLevel(msg->hwnd);
-    if (top != main->m_hWnd) return main->PreTranslateMessage(msg);
-  }
-  return FALSE;
-}
-
-bool AfxPumpMessage() {
-  MSG msg;
-  if (!::GetMessageA(&msg, nullptr, 0, 0)) return false;
-  ++PumpDepth();
-  if (!AfxPreTranslateMessage(&msg)) {
-    ::TranslateMessage(&msg);
-    ::DispatchMessageA(&msg);
-  }
-  --PumpDepth();
-  if (PumpDepth() == 0) AfxUnlockTempMaps();
-  return true;
-}

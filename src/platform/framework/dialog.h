@@ -41,6 +41,3 @@ class CDialogEx : public CDialog {
 };
 
 INT_PTR AfxDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-// One pass of the framework's message pump: false when WM_QUIT came.
-bool AfxPumpMessage();
-BOOL AfxPreTranslateMessage(MSG* msg);

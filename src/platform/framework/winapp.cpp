@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/framework/dialog.h"
 #include "platform/kernel/kernel.h"
 
 namespace {
@@ -16,6 +15,11 @@ CWinApp*& TheApp() {
 std::string& AppName() {
   static std::string name;
   return name;
+}
+
+int& PumpDepth() {
+  static int depth = 0;
+  return depth;
 }
 
 }  // namespace
@@ -59,4 +63,29 @@ int AfxWinMain(LPCSTR commandLine) {
   else
     result = app->ExitInstance();
   return result;
+}
+
+BOOL AfxPreTranslateMessage(MSG* msg) {
+  CWinApp* app = AfxGetApp();
+  CWnd* main = app ? app->m_pMainWnd : nullptr;
+  if (CWnd::WalkPreTranslateTree(main ? main->m_hWnd : nullptr, msg)) return TRUE;
+  // A modeless window's last chance goes through the main window.
+  if (main && main->m_hWnd && msg->hwnd) {
+    HWND top = ::GetAncestorTopLevel(msg->hwnd);
+    if (top != main->m_hWnd) return main->PreTranslateMessage(msg);
+  }
+  return FALSE;
+}
+
+bool AfxPumpMessage() {
+  MSG msg;
+  if (!::GetMessageA(&msg, nullptr, 0, 0)) return false;
+  ++PumpDepth();
+  if (!AfxPreTranslateMessage(&msg)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageA(&msg);
+  }
+  --PumpDepth();
+  if (PumpDepth() == 0) AfxUnlockTempMaps();
+  return true;
 }

@@ -35,5 +35,8 @@ CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
 // The framework's entry: the command line is what follows the program's name.
 int AfxWinMain(LPCSTR commandLine);
+// One pass of the framework's message pump: false when WM_QUIT came.
+bool AfxPumpMessage();
+BOOL AfxPreTranslateMessage(MSG* msg);
 
 inline constexpr UINT ID_HELP = 0xE146;

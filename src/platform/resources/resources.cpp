@@ -5,6 +5,7 @@
 #include "platform/gdi/image_files.h"
 #include "platform/gdi/internal.h"
 #include "platform/resources/embedded.h"
+#include "platform/user/system_cursor.h"
 #include "platform/user/user.h"
 
 namespace resources {
@@ -16,36 +17,6 @@ EmbeddedKind EmbeddedKindOf(Kind kind) {
     case Kind::Icon: return EmbeddedKind::Icon;
     default: return EmbeddedKind::Cursor;
   }
-}
-
-// A system cursor drawn from a picture: '#' black, '.' white, ' ' clear.
-HCURSOR MakeCursor(const char* const* rows, int count, POINT hotspot) {
-  constexpr int kSize = 32;
-  gdi::Surface andMask(kSize, kSize * 2);  // mask over colour, as a monochrome cursor stores it
-  andMask.Fill(0xFFFFFF);
-  for (int y = 0; y < count; ++y)
-    for (int x = 0; rows[y][x]; ++x) {
-      char c = rows[y][x];
-      if (c == ' ') continue;
-      andMask.SetPixel(x, y, 0);                                        // opaque
-      andMask.SetPixel(x, y + kSize, c == '.' ? 0xFFFFFF : 0);  // XOR: white or black
-    }
-  HBITMAP mask = gdi::CreateBitmapFromSurface(std::move(andMask), 1);
-  ICONINFO info{FALSE, static_cast<DWORD>(hotspot.x), static_cast<DWORD>(hotspot.y), mask, nullptr};
-  HCURSOR cursor = CreateIconIndirect(&info);
-  DeleteObject(mask);
-  return cursor;
-}
-
-HCURSOR SystemCursor(UINT id) {
-  static std::map<UINT, HCURSOR> cursors;
-  if (auto it = cursors.find(id); it != cursors.end()) return it->second;
-  static const char* const kArrow[] = {
-      "#", "##", "#.#", "#..#", "#...#", "#....#", "#.....#", "#......#", "#.......#", "#........#",
-      "#.....#####", "#..#..#", "#.# #..#", "##  #..#", "#    #..#", "     #..#", "      ##"};
-  HCURSOR cursor = MakeCursor(kArrow, static_cast<int>(std::size(kArrow)), {0, 0});
-  cursors[id] = cursor;
-  return cursor;
 }
 
 }  // namespace
@@ -83,7 +54,7 @@ HICON LoadIconA(HINSTANCE, LPCSTR name) {
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
   if (!name || !IS_INTRESOURCE(name)) return nullptr;
   UINT id = ResourceIdOf(name);
-  if (!instance && id >= 32512) return resources::SystemCursor(id);
+  if (!instance && id >= 32512) return user::SystemCursor(id);
   static std::map<UINT, HCURSOR> shared;
   if (auto it = shared.find(id); it != shared.end()) return it->second;
   auto file = resources::FileOf(resources::Kind::Cursor, id);

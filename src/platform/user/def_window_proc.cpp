@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "platform/gdi/internal.h"
-#include "platform/resources/resources.h"
 #include "platform/user/input.h"
+#include "platform/user/system_cursor.h"
 #include "platform/user/window.h"
 
 namespace user {
@@ -116,10 +116,10 @@ LRESULT SetCursorDefault(HWND hwnd, WPARAM, LPARAM lParam) {
   }
   LRESULT hit = static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam)));
   if (hit == HTCLIENT) {
-    SetCursor(w->windowClass->cursor ? w->windowClass->cursor : LoadCursorA(nullptr, MAKEINTRESOURCE(32512)));
+    SetCursor(w->windowClass->cursor ? w->windowClass->cursor : user::SystemCursor(32512));
     return FALSE;
   }
-  SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCE(32512)));
+  SetCursor(user::SystemCursor(32512));
   return FALSE;
 }
 
