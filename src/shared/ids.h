@@ -3,7 +3,7 @@
 #pragma once
 
 #include "browser/web_browser_interfaces.h"
-#include "platform/user/messages.h"
+#include "platform/base/messages.h"
 
 // Dialog templates.
 inline constexpr UINT IDD_LAUNCHER_DIALOG = 102;

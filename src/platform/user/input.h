@@ -1,16 +1,17 @@
-// How a host hands input and desktop requests to the window layer. Events
-// queue here and become window messages when the queue reaches them, so hit
-// testing runs at retrieval time, as on the platform.
+// The layer's input queue: what hosts deliver through the host port
+// (platform/host/layer_port.h) queues here and becomes window messages when
+// the queue reaches it, so hit testing runs at retrieval time, as on the
+// platform.
 #pragma once
 
 #include <optional>
 
-#include "platform/host/host.h"
+#include "platform/host/layer_port.h"
 #include "platform/user/user.h"
 
 namespace user::input {
 
-enum class Button { Left, Right, Middle };
+using Button = host::port::Button;
 
 void PointerMoved(POINT screen, DWORD time);
 void ButtonChanged(Button button, bool down, POINT screen, DWORD time);

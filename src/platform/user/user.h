@@ -4,7 +4,7 @@
 
 #include "platform/base/win_types.h"
 #include "platform/gdi/gdi.h"
-#include "platform/user/messages.h"
+#include "platform/base/messages.h"
 
 // ---- Styles ----------------------------------------------------------------
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/host/gtk/gtk_host_impl.h"
-#include "platform/user/input.h"
+#include "platform/host/layer_port.h"
 
 #include <gdk/gdkx.h>
 
@@ -114,10 +114,7 @@ bool GtkHost::WaitForEvents() {
   }
   for (;;) {
     g_main_context_iteration(nullptr, TRUE);
-    bool work = impl_->delivered || user::input::HasPendingInput();
-    MSG msg;
-    if (!work) work = PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) != FALSE;
-    if (work) {
+    if (impl_->delivered || port::HasWork()) {
       impl_->delivered = false;
       return true;
     }

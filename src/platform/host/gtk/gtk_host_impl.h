@@ -9,8 +9,9 @@
 #include <vector>
 
 // The layer's headers before GLib's: GLib defines TRUE and FALSE as macros.
+#include "platform/base/messages.h"
 #include "platform/host/gtk/gtk_host.h"
-#include "platform/user/user.h"
+#include "platform/host/layer_port.h"
 
 #include <gtk/gtk.h>
 

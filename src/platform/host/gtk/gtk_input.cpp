@@ -1,7 +1,7 @@
 // GDK events of our windows into the layer's input queue, in screen pixels
 // with the event's own time, and the desktop's requests (close, iconify,
 // restore, activation).
-#include "platform/user/input.h"
+#include "platform/host/layer_port.h"
 #include "platform/host/gtk/gtk_host_impl.h"
 
 #include <gdk/gdkkeysyms.h>
@@ -9,7 +9,7 @@
 namespace host {
 namespace {
 
-using user::input::Button;
+using port::Button;
 
 POINT RootPoint(double x, double y) { return {static_cast<LONG>(x), static_cast<LONG>(y)}; }
 
@@ -19,7 +19,7 @@ bool NativeHasFocus(TopWindow* w) { return gtk_window_get_focus(GTK_WINDOW(w->wi
 
 gboolean OnMotion(GtkWidget*, GdkEventMotion* e, gpointer data) {
   auto* w = static_cast<TopWindow*>(data);
-  user::input::PointerMoved(RootPoint(e->x_root, e->y_root), e->time);
+  port::PointerMoved(RootPoint(e->x_root, e->y_root), e->time);
   w->impl->delivered = true;
   return TRUE;
 }
@@ -42,7 +42,7 @@ gboolean OnButton(GtkWidget*, GdkEventButton* e, gpointer data) {
   bool down = e->type == GDK_BUTTON_PRESS;
   // A press on our surface takes the keyboard back from an engine's widget.
   if (down && NativeHasFocus(w)) gtk_window_set_focus(GTK_WINDOW(w->window), nullptr);
-  user::input::ButtonChanged(button, down, RootPoint(e->x_root, e->y_root), e->time);
+  port::ButtonChanged(button, down, RootPoint(e->x_root, e->y_root), e->time);
   w->impl->delivered = true;
   return TRUE;
 }
@@ -51,7 +51,7 @@ gboolean OnLeave(GtkWidget*, GdkEventCrossing* e, gpointer data) {
   auto* w = static_cast<TopWindow*>(data);
   // Into a native child or around a grab the pointer has not left.
   if (e->detail == GDK_NOTIFY_INFERIOR || e->mode != GDK_CROSSING_NORMAL || w->impl->grabActive) return FALSE;
-  user::input::PointerMoved(RootPoint(e->x_root, e->y_root), e->time);
+  port::PointerMoved(RootPoint(e->x_root, e->y_root), e->time);
   w->impl->delivered = true;
   return FALSE;
 }
@@ -68,14 +68,14 @@ gboolean OnKey(GtkWidget*, GdkEventKey* e, gpointer data) {
   UINT vk = VirtualKeyFromKeyval(keyval);
   if (!vk) vk = VirtualKeyFromKeyval(e->keyval);
   if (!vk) return FALSE;
-  user::input::KeyChanged(vk, e->type == GDK_KEY_PRESS, e->time);
+  port::KeyChanged(vk, e->type == GDK_KEY_PRESS, e->time);
   w->impl->delivered = true;
   return TRUE;
 }
 
 gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
   auto* w = static_cast<TopWindow*>(data);
-  user::input::CloseRequested(w->hwnd);
+  port::CloseRequested(w->hwnd);
   w->impl->delivered = true;
   return TRUE;  // the layer decides
 }
@@ -89,7 +89,7 @@ gboolean OnWindowState(GtkWidget*, GdkEventWindowState* e, gpointer data) {
     bool iconified = (e->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
     if (iconified != w->askedIconified) {
       w->askedIconified = iconified;
-      user::input::ShowStateRequested(w->hwnd, iconified ? ShowState::Minimized : ShowState::Normal);
+      port::ShowStateRequested(w->hwnd, iconified ? ShowState::Minimized : ShowState::Normal);
       w->impl->delivered = true;
     }
   }
@@ -97,7 +97,7 @@ gboolean OnWindowState(GtkWidget*, GdkEventWindowState* e, gpointer data) {
     bool maximized = (e->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
     if (maximized != w->askedMaximized && !(e->new_window_state & GDK_WINDOW_STATE_ICONIFIED)) {
       w->askedMaximized = maximized;
-      user::input::ShowStateRequested(w->hwnd, maximized ? ShowState::Maximized : ShowState::Normal);
+      port::ShowStateRequested(w->hwnd, maximized ? ShowState::Maximized : ShowState::Normal);
       w->impl->delivered = true;
     }
   }
@@ -106,7 +106,7 @@ gboolean OnWindowState(GtkWidget*, GdkEventWindowState* e, gpointer data) {
 
 gboolean OnFocus(GtkWidget*, GdkEventFocus* e, gpointer data) {
   auto* w = static_cast<TopWindow*>(data);
-  user::input::ActivationChanged(w->hwnd, e->in != 0);
+  port::ActivationChanged(w->hwnd, e->in != 0);
   w->impl->delivered = true;
   return FALSE;
 }

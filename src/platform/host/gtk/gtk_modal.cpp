@@ -2,7 +2,7 @@
 // a nested GTK loop that returns the answer.
 #include <cstring>
 
-#include "platform/user/menu.h"
+#include "platform/base/messages.h"
 #include "platform/host/gtk/gtk_host_impl.h"
 
 #include <gdk/gdkx.h>

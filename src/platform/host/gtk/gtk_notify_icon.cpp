@@ -11,8 +11,7 @@ namespace {
 // callback reads it (GetCursorPos, for a menu at the pointer), so it must be
 // where the press was.
 void PostPress(NotifyEntry* entry, UINT mouse, POINT at) {
-  SetCursorPos(at.x, at.y);
-  PostMessageA(entry->request.hwnd, entry->request.callbackMessage, entry->request.id, mouse);
+  port::NotifyIconPressed(entry->request, mouse, at);
   entry->impl->delivered = true;
 }
 

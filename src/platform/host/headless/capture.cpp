@@ -3,20 +3,20 @@
 #include <cairo.h>
 
 #include "platform/host/headless/headless_host.h"
-#include "platform/user/window.h"
 
 namespace host {
 
 gdi::Surface HeadlessHost::Capture(HWND hwnd) const {
-  user::Window* w = user::Find(hwnd);
-  if (!w || !w->surface) return gdi::Surface();
-  const gdi::Surface& source = *w->surface;
+  auto it = windows_.find(hwnd);
+  if (it == windows_.end() || !it->second.frame) return gdi::Surface();
+  const WindowRecord& w = it->second;
+  const gdi::Surface& source = *w.frame;
   gdi::Surface out(source.width(), source.height());
   for (int y = 0; y < source.height(); ++y) {
     const std::uint32_t* from = source.Row(y);
     std::uint32_t* to = out.Row(y);
     for (int x = 0; x < source.width(); ++x) {
-      bool inside = !w->shape || w->shape->Contains(x, y);
+      bool inside = !w.shaped || w.shape.Contains(x, y);
       to[x] = inside ? (from[x] | 0xFF000000u) : 0;
     }
   }

@@ -1,11 +1,13 @@
 #include "platform/host/headless/headless_host.h"
 
-#include "platform/user/input.h"
-#include "platform/user/menu.h"
+#include <algorithm>
+
+#include "platform/base/messages.h"
+#include "platform/host/layer_port.h"
 
 namespace host {
 
-using user::input::Button;
+using port::Button;
 
 HeadlessHost::HeadlessHost(SIZE screen, RECT workArea) : screen_(screen), workArea_(workArea) {}
 
@@ -14,19 +16,19 @@ void HeadlessHost::Then(std::function<void()> step) { steps_.push_back(std::move
 void HeadlessHost::MoveTo(POINT screen) {
   pointer_ = screen;
   now_ += 1;
-  user::input::PointerMoved(screen, now_);
+  port::PointerMoved(screen, now_);
 }
 
 void HeadlessHost::Press(POINT screen) {
   pointer_ = screen;
   now_ += 1;
-  user::input::ButtonChanged(Button::Left, true, screen, now_);
+  port::ButtonChanged(Button::Left, true, screen, now_);
 }
 
 void HeadlessHost::Release(POINT screen) {
   pointer_ = screen;
   now_ += 1;
-  user::input::ButtonChanged(Button::Left, false, screen, now_);
+  port::ButtonChanged(Button::Left, false, screen, now_);
 }
 
 void HeadlessHost::Click(POINT screen) {
@@ -43,17 +45,17 @@ void HeadlessHost::DoubleClick(POINT screen) {
 void HeadlessHost::RightPress(POINT screen) {
   pointer_ = screen;
   now_ += 1;
-  user::input::ButtonChanged(Button::Right, true, screen, now_);
+  port::ButtonChanged(Button::Right, true, screen, now_);
 }
 
 void HeadlessHost::KeyDown(UINT vk) {
   now_ += 1;
-  user::input::KeyChanged(vk, true, now_);
+  port::KeyChanged(vk, true, now_);
 }
 
 void HeadlessHost::KeyUp(UINT vk) {
   now_ += 1;
-  user::input::KeyChanged(vk, false, now_);
+  port::KeyChanged(vk, false, now_);
 }
 
 void HeadlessHost::Key(UINT vk) {
@@ -68,8 +70,8 @@ void HeadlessHost::AltF4() {
   KeyUp(VK_MENU);
 }
 
-void HeadlessHost::RequestClose(HWND hwnd) { user::input::CloseRequested(hwnd); }
-void HeadlessHost::RequestShowState(HWND hwnd, ShowState state) { user::input::ShowStateRequested(hwnd, state); }
+void HeadlessHost::RequestClose(HWND hwnd) { port::CloseRequested(hwnd); }
+void HeadlessHost::RequestShowState(HWND hwnd, ShowState state) { port::ShowStateRequested(hwnd, state); }
 
 const HeadlessHost::WindowRecord* HeadlessHost::Record(HWND hwnd) const {
   auto it = windows_.find(hwnd);
@@ -99,7 +101,19 @@ void HeadlessHost::SetShape(HWND hwnd, const gdi::Region* shape) {
   r.shape = shape ? *shape : gdi::Region();
 }
 
-void HeadlessHost::Present(HWND hwnd, const gdi::Surface&, const gdi::Region&) { windows_[hwnd].presents++; }
+// Keeps what a screen would show: the damaged part of each presented frame.
+void HeadlessHost::Present(HWND hwnd, const gdi::Surface& surface, const gdi::Region& damage) {
+  WindowRecord& r = windows_[hwnd];
+  r.presents++;
+  if (!r.frame || r.frame->width() != surface.width() || r.frame->height() != surface.height())
+    r.frame = std::make_shared<gdi::Surface>(surface.width(), surface.height());
+  for (const RECT& rect : damage.Rects()) {
+    int left = std::max(0, static_cast<int>(rect.left)), right = std::min(surface.width(), static_cast<int>(rect.right));
+    int top = std::max(0, static_cast<int>(rect.top)), bottom = std::min(surface.height(), static_cast<int>(rect.bottom));
+    for (int y = top; y < bottom && left < right; ++y)
+      std::copy(surface.Row(y) + left, surface.Row(y) + right, r.frame->Row(y) + left);
+  }
+}
 
 void HeadlessHost::PlaceNativeChild(HWND topLevel, NativeChild* child, RECT rect, bool visible) {
   for (auto& [hwnd, record] : windows_) record.natives.erase(child);

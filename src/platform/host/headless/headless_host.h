@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ class HeadlessHost : public Host {
     bool shaped = false;
     gdi::Region shape;
     int presents = 0;
+    // What the layer presented: captures read this, never the layer's windows.
+    std::shared_ptr<gdi::Surface> frame;
     std::map<NativeChild*, std::pair<RECT, bool>> natives;
   };
   struct MessageBoxRecord {
