@@ -1,0 +1,262 @@
+#!/usr/bin/env python3
+"""Checks every #include under src/ against the layers' allowed dependencies
+and reports include circles.
+
+Each file belongs to the layer of the longest folder prefix in LAYERS. A file
+may include files of its own layer, of the layers ALLOWED names for it, and of
+no other; system headers of the libraries in LIBRARIES only where ALLOWED names
+the library. A circle is a set of units (a header with its source file) that
+reach one another through includes.
+
+    tools/include_rules/check.py [SRC_DIR]      exit 1 on a violation or circle
+"""
+import os
+import re
+import sys
+
+LAYERS = {
+    "platform/base": "base",
+    "platform/kernel": "kernel",
+    "platform/gdi": "gdi",
+    "platform/host": "host",
+    "platform/host/headless": "headless host",
+    "platform/host/gtk": "gtk host",
+    "platform/resources": "resources",
+    "platform/user": "user",
+    "platform/com": "com",
+    "platform/shell": "shell",
+    "platform/inet": "inet",
+    "platform/framework": "framework",
+    "browser": "browser view",
+    "browser/engine": "engine",
+    "browser/engine/scripted": "scripted engine",
+    "browser/engine/webkit": "webkit engine",
+    "browser/engine/webkit/module": "webkit module",
+    "controls": "app",
+    "shared": "app",
+    "app": "app",
+    "launcher": "app",
+    "game": "app",
+    "main.cpp": "main",
+}
+
+# Layer -> the layers and the libraries (system headers) it may include.
+ALLOWED = {
+    "base": set(),
+    "kernel": {"base"},
+    "gdi": {"base", "kernel", "pixman", "cairo", "pango"},
+    # The host interface and the port through which hosts call the layer.
+    "host": {"base", "gdi"},
+    "user": {"base", "kernel", "gdi", "host"},
+    # Dialog templates are the user layer's values; sizes follow its metrics.
+    "resources": {"base", "kernel", "gdi", "user"},
+    "com": {"base", "kernel"},
+    "shell": {"base", "kernel", "gdi", "host", "resources", "user", "com", "gio", "cairo"},
+    "inet": {"base", "kernel"},
+    "framework": {"base", "kernel", "gdi", "resources", "user"},
+    "browser view": {"base", "kernel", "user", "com", "framework", "engine"},
+    "engine": {"base", "kernel", "user", "host"},
+    "app": {"base", "kernel", "gdi", "resources", "user", "com", "shell", "inet", "framework", "browser view"},
+    "scripted engine": {"base", "kernel", "user", "host", "com", "engine", "browser view"},
+    "headless host": {"base", "gdi", "host", "cairo"},
+    "gtk host": {"base", "gdi", "host", "gtk", "gdk", "glib", "gio", "cairo", "pango", "X11"},
+    "webkit engine": {"base", "kernel", "host", "inet", "engine", "gtk host", "gtk", "gdk", "glib"},
+    "webkit module": {"base", "kernel", "inet", "shell", "com", "engine", "browser view", "webkit engine",
+                      "gtk host", "webkit", "gtk", "gdk", "glib", "gio", "soup", "cairo"},
+    "main": {"base", "framework", "gtk host", "webkit engine", "host", "engine", "inet"},
+}
+
+# What the system's own code must not see, even through the headers it includes.
+APP_NEVER_SEES = {"host", "headless host", "gtk host", "engine", "scripted engine", "webkit engine",
+                  "webkit module", "pixman", "cairo", "pango", "gtk", "gdk", "glib", "gio", "webkit", "soup", "X11"}
+
+# Known breaks of the rules, each with its reason. The check fails on a new
+# break and on an exception that no longer happens, so this list stays true.
+DEFAULT_DOUBLES = "the layer falls back to its test double when the program installs none (goes with the doubles' move out of the product)"
+SHELL_LINK = "CoCreateInstance makes the shell link, the one class the program creates (a class registry would turn this round)"
+EXCEPTIONS = {
+    ("browser/engine/engine.cpp", "browser/engine/scripted/scripted_engine.h"): DEFAULT_DOUBLES,
+    ("platform/host/host.cpp", "platform/host/headless/headless_host.h"): DEFAULT_DOUBLES,
+    ("platform/com/com.cpp", "platform/shell/shell.h"): SHELL_LINK,
+    ("platform/com/com.cpp", "platform/shell/shell_link.h"): SHELL_LINK,
+}
+CIRCLE_EXCEPTIONS = {
+    "browser/engine/engine <-> browser/engine/scripted/scripted_engine <-> browser/html_view <-> browser/web_browser":
+        DEFAULT_DOUBLES,
+    "platform/host/headless/headless_host <-> platform/host/host <-> platform/host/layer_port": DEFAULT_DOUBLES,
+    "platform/com/com <-> platform/shell/desktop_launcher <-> platform/shell/shell <-> platform/shell/shell_link "
+    "<-> platform/shell/start_pin": SHELL_LINK,
+    "launcher/launcher_dlg <-> launcher/my_html_view":
+        "the launcher owns its login view, and the view hands the picked server to its launcher",
+    "platform/framework/dc <-> platform/framework/gdi_objects <-> platform/framework/wnd":
+        "the paint and client DCs, built in gdi_objects.cpp, take a window",
+    "platform/gdi/device <-> platform/gdi/objects": "GetObjectType of a handle asks the DC table (objects.cpp)",
+    "platform/host/gtk/gtk_host <-> platform/host/gtk/gtk_host_impl":
+        "the GTK host's private header completes GtkHost::Impl for the host's files",
+}
+
+# System headers by library: the first path component (or file) of <...>.
+LIBRARIES = {
+    "pixman.h": "pixman", "pixman-version.h": "pixman",
+    "cairo.h": "cairo", "cairo": "cairo", "cairo-xlib.h": "cairo",
+    "pango": "pango", "pangocairo.h": "pango",
+    "gtk": "gtk", "gdk": "gdk", "gdk-pixbuf": "gdk",
+    "glib.h": "glib", "glib": "glib", "glib-object.h": "glib", "gio": "gio",
+    "webkit2": "webkit", "webkit": "webkit", "JavaScriptCore": "webkit", "jsc": "webkit",
+    "libsoup": "soup", "X11": "X11",
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+SOURCES = (".h", ".hpp", ".cpp", ".cc", ".c")
+
+
+def layer_of(rel):
+    parts = rel.split("/")
+    for n in range(len(parts), 0, -1):
+        key = "/".join(parts[:n])
+        if key in LAYERS:
+            return LAYERS[key]
+    return None
+
+
+def scan(src):
+    files = {}
+    for root, _, names in os.walk(src):
+        for name in names:
+            if name.endswith(SOURCES):
+                path = os.path.join(root, name)
+                files[os.path.relpath(path, src)] = path
+    edges = {}  # rel -> [(kind, target, line number)]
+    for rel, path in sorted(files.items()):
+        found = []
+        with open(path, encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                m = INCLUDE.match(line)
+                if not m:
+                    continue
+                quote, name = m.groups()
+                if quote == '"':
+                    beside = os.path.normpath(os.path.join(os.path.dirname(rel), name))
+                    if name in files:
+                        found.append(("file", name, number))
+                    elif beside in files:
+                        found.append(("file", beside, number))
+                    else:
+                        found.append(("missing", name, number))
+                else:
+                    library = LIBRARIES.get(name.split("/")[0])
+                    if library:
+                        found.append(("library", library, number))
+        edges[rel] = found
+    return files, edges
+
+
+def violations(edges):
+    """(file, what it includes, the message) for each include the table forbids."""
+    out = []
+    for rel, found in sorted(edges.items()):
+        layer = layer_of(rel)
+        if layer is None:
+            out.append((rel, "", f"{rel}: in no layer (add its folder to LAYERS)"))
+            continue
+        for kind, target, number in found:
+            if kind == "file":
+                to = layer_of(target)
+                if to != layer and to not in ALLOWED[layer]:
+                    out.append((rel, target, f"{rel}:{number}: {layer} includes {target} ({to})"))
+            elif kind == "library" and target not in ALLOWED[layer]:
+                out.append((rel, target, f"{rel}:{number}: {layer} includes a {target} header"))
+    return out
+
+
+def unseen_by_app(edges):
+    """App files that reach a host, an engine or a toolkit through headers."""
+    out = []
+    for rel in sorted(edges):
+        if layer_of(rel) != "app":
+            continue
+        seen, todo, reached = {rel}, [rel], set()
+        while todo:
+            for kind, target, _ in edges.get(todo.pop(), ()):
+                if kind == "library":
+                    reached.add(target)
+                elif kind == "file" and target not in seen:
+                    seen.add(target)
+                    todo.append(target)
+                    reached.add(layer_of(target))
+        for what in sorted(reached & APP_NEVER_SEES):
+            out.append((rel, what, f"{rel}: app code sees {what} through its headers"))
+    return out
+
+
+def circles(edges):
+    unit = lambda rel: os.path.splitext(rel)[0]
+    graph = {}
+    for rel, found in edges.items():
+        graph.setdefault(unit(rel), set())
+        for kind, target, _ in found:
+            if kind == "file" and unit(target) != unit(rel):
+                graph[unit(rel)].add(unit(target))
+    # Tarjan's strongly connected components, iteratively.
+    index, low, on_stack, stack, result, counter = {}, {}, set(), [], [], [0]
+    for start in sorted(graph):
+        if start in index:
+            continue
+        work = [(start, iter(sorted(graph[start])))]
+        index[start] = low[start] = counter[0]
+        counter[0] += 1
+        stack.append(start)
+        on_stack.add(start)
+        while work:
+            node, children = work[-1]
+            for child in children:
+                if child not in index:
+                    index[child] = low[child] = counter[0]
+                    counter[0] += 1
+                    stack.append(child)
+                    on_stack.add(child)
+                    work.append((child, iter(sorted(graph.get(child, ())))))
+                    break
+                if child in on_stack:
+                    low[node] = min(low[node], index[child])
+            else:
+                work.pop()
+                if work:
+                    low[work[-1][0]] = min(low[work[-1][0]], low[node])
+                if low[node] == index[node]:
+                    component = []
+                    while True:
+                        member = stack.pop()
+                        on_stack.discard(member)
+                        component.append(member)
+                        if member == node:
+                            break
+                    if len(component) > 1:
+                        result.append(sorted(component))
+    return sorted(result)
+
+
+def main():
+    src = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "src")
+    files, edges = scan(src)
+    bad = violations(edges) + unseen_by_app(edges)
+    rings = [" <-> ".join(ring) for ring in circles(edges)]
+    failed = False
+    for rel, target, message in bad:
+        reason = EXCEPTIONS.get((rel, target))
+        print(f"rule (exception: {reason}): {message}" if reason else f"rule: {message}")
+        failed = failed or not reason
+    for ring in rings:
+        reason = CIRCLE_EXCEPTIONS.get(ring)
+        print(f"circle (exception: {reason}): {ring}" if reason else f"circle: {ring}")
+        failed = failed or not reason
+    happening = {(rel, target) for rel, target, _ in bad}
+    for stale in sorted(set(EXCEPTIONS) - happening) + sorted(set(CIRCLE_EXCEPTIONS) - set(rings)):
+        print("exception that no longer happens (remove it):", stale)
+        failed = True
+    print(f"include rules: {len(files)} files, {len(bad)} rule violations, {len(rings)} include circles")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
