@@ -240,3 +240,21 @@ TEST(NamedEvent, IsThereWhileHeldAndGoneWhenItsLastHolderExits) {
   close(ready[0]);
   close(ready[1]);
 }
+
+// A capture shows what the layer handed to the host: nothing before the first
+// present, and a change only once it has been presented.
+TEST_F(LayerTest, CaptureShowsWhatWasPresented) {
+  HWND h = Make("top", WS_POPUP | WS_VISIBLE, {10, 10, 50, 40});
+  PumpUntilIdle();
+  EXPECT_TRUE(host_.Capture(h).empty());
+  WaitMessage();
+  gdi::Surface first = host_.Capture(h);
+  ASSERT_EQ(first.width(), 40);
+  ASSERT_EQ(first.height(), 30);
+  HDC dc = GetDC(h);
+  SetPixel(dc, 5, 5, RGB(255, 0, 0));
+  ReleaseDC(h, dc);
+  EXPECT_EQ(host_.Capture(h).Pixel(5, 5), first.Pixel(5, 5));
+  WaitMessage();
+  EXPECT_EQ(host_.Capture(h).Pixel(5, 5), 0xFFFF0000u);
+}
