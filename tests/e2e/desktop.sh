@@ -68,6 +68,9 @@ e2e_start_desktop() {
   export HOME=$e2e_tmp/home
   export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
   export XDG_RUNTIME_DIR=$e2e_tmp/runtime
+  # The machine's own launcher settings never choose the tests' login page.
+  export XDG_CONFIG_DIRS=$e2e_tmp/xdg
+  unset VELNARIQUORLETH_LOGIN_URL
   mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$HOME/Desktop" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
   export NO_AT_BRIDGE=1
@@ -169,6 +172,19 @@ e2e_start_own_site() {  # e2e_start_own_site [--login-in-frame]
   e2e_site_pid=$!
   e2e_pids+=("$e2e_site_pid")
   wait_until 30 e2e_site_up || { echo "the demo site did not start"; cat "$e2e_tmp/site.log"; return 1; }
+}
+# The demo site on a free port of its own: sets E2E_SITE_PORT (for the log
+# helpers) and E2E_LOGIN_URL, its login page, for the launcher's setting.
+e2e_start_site_on_free_port() {
+  local source=${E2E_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
+  "$source/tools/demo_site/serve" --port 0 >"$e2e_tmp/site.out" 2>>"$e2e_tmp/site.log" &
+  e2e_site_pid=$!
+  e2e_pids+=("$e2e_site_pid")
+  e2e_site_announced() { grep -Eq '^serving http://127\.0\.0\.1:[0-9]+/wdlogin$' "$e2e_tmp/site.out"; }
+  wait_until 30 e2e_site_announced || { echo "the demo site did not start"; cat "$e2e_tmp/site.log"; return 1; }
+  E2E_LOGIN_URL=$(sed -n 's/^serving //p' "$e2e_tmp/site.out" | head -n1)
+  E2E_SITE_PORT=${E2E_LOGIN_URL#http://127.0.0.1:}
+  E2E_SITE_PORT=${E2E_SITE_PORT%%/*}
 }
 e2e_restart_site() {  # e2e_restart_site [--login-in-frame]
   kill "$e2e_site_pid" 2>/dev/null
