@@ -24,13 +24,20 @@ e2e_cleanup() {
 trap e2e_cleanup EXIT
 trap 'exit 130' INT TERM
 
+# A test that cannot run here is skipped (77), except on CI, where it fails.
+e2e_skip() {  # e2e_skip REASON
+  if [ "${CI:-}" = true ]; then
+    echo "FAILED: $1 (on CI every test runs)"
+    exit 1
+  fi
+  echo "skipped: $1"
+  exit 77
+}
+
 e2e_require() {
   local tool
   for tool in Xvfb icewm xdotool xprop xwininfo xsetroot import convert python3 "$@"; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-      echo "skipped: $tool is not installed (scripts/bootstrap installs it)"
-      exit 77
-    fi
+    command -v "$tool" >/dev/null 2>&1 || e2e_skip "$tool is not installed (scripts/bootstrap installs it)"
   done
 }
 
@@ -164,8 +171,7 @@ e2e_private_network() {  # e2e_private_network "$@" (first thing in a script)
 e2e_site_pid=
 e2e_start_own_site() {  # e2e_start_own_site [--login-in-frame]
   if e2e_site_up; then
-    echo "skipped: port $E2E_SITE_PORT is taken and no private network is available"
-    exit 77
+    e2e_skip "port $E2E_SITE_PORT is taken and no private network is available"
   fi
   local source=${E2E_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
   "$source/tools/demo_site/serve" --port "$E2E_SITE_PORT" "$@" >>"$e2e_tmp/site.log" 2>&1 &

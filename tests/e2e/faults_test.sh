@@ -16,8 +16,7 @@ e2e_start_desktop || exit 1
 artifacts=${E2E_ARTIFACTS:-$e2e_tmp/artifacts}
 mkdir -p "$artifacts"
 if e2e_site_up; then
-  echo "skipped: port $E2E_SITE_PORT is taken and no private network is available"
-  exit 77
+  e2e_skip "port $E2E_SITE_PORT is taken and no private network is available"
 fi
 
 # The launcher's own artwork where the login view goes, while the view is
