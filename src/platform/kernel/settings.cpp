@@ -60,7 +60,8 @@ std::optional<std::string> ReadKey(const std::string& path, const SettingPlace& 
     }
   } else if (!g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT) &&
              !g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOTDIR)) {
-    std::fprintf(stderr, "velnariquorleth: cannot read %s: %s\n", path.c_str(), Printable(error->message).c_str());
+    std::fprintf(stderr, "velnariquorleth: cannot read %s: %s\n", Printable(path).c_str(),
+                 Printable(error->message).c_str());
   }
   if (error) g_error_free(error);
   g_key_file_free(file);
