@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,10 +26,13 @@ std::string ThisExecutable() {
   return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
 }
 
+const std::vector<std::string> kBoth{"VelnariQuorleth.desktop", "VelnariQuorleth.lnk"};
+
 std::vector<std::string> Files(const std::string& folder) {
   std::vector<std::string> names;
   std::error_code ignored;
   for (const auto& e : std::filesystem::directory_iterator(folder, ignored)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
   return names;
 }
 
@@ -69,7 +73,7 @@ class ShortcutTest : public ::testing::Test {
 TEST_F(ShortcutTest, WritesTheLinkToThisExecutableWithCcAndPinsIt) {
   std::string desktop = home_.Desktop();
   CreateDesktopShortcut();
-  EXPECT_EQ(Files(desktop), std::vector<std::string>{"VelnariQuorleth.lnk"});
+  EXPECT_EQ(Files(desktop), kBoth);
   EXPECT_EQ(Pins(), std::vector<std::string>{desktop + "\\VelnariQuorleth.lnk"});
 
   std::string bytes = ReadFile(Link());
@@ -85,23 +89,27 @@ TEST_F(ShortcutTest, WritesTheLinkToThisExecutableWithCcAndPinsIt) {
   }
 }
 
-TEST_F(ShortcutTest, TheMenuEntryStartsTheLauncherWithCc) {
-  home_.Desktop();
+TEST_F(ShortcutTest, TheMenuEntryAndTheDesktopsEntryStartTheLauncherWithCc) {
+  std::string desktop = home_.Desktop();
   CreateDesktopShortcut();
-  std::string entry = Entry();
-  EXPECT_NE(entry.find("\nExec=" + shell::DesktopEntryExec(ThisExecutable(), {"cc"}) + "\n"), std::string::npos)
-      << entry;
-  EXPECT_NE(entry.find("\nName=VelnariQuorleth\n"), std::string::npos) << entry;
-  EXPECT_NE(entry.find("\nType=Application\n"), std::string::npos) << entry;
-  EXPECT_NE(entry.find("\nCategories=Game;\n"), std::string::npos) << entry;
+  for (const std::string& entry : {Entry(), ReadFile(desktop + "/VelnariQuorleth.desktop")}) {
+    EXPECT_NE(entry.find("\nExec=" + shell::DesktopEntryExec(ThisExecutable(), {"cc"}) + "\n"), std::string::npos)
+        << entry;
+    EXPECT_NE(entry.find("\nName=VelnariQuorleth\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nType=Application\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nCategories=Game;\n"), std::string::npos) << entry;
+  }
+  EXPECT_EQ(shell_test::DesktopEntryProblems(desktop + "/VelnariQuorleth.desktop"), "");
 }
 
 TEST_F(ShortcutTest, AgainRewritesTheLinkAndPinsAgainAndADeletedOneComesBack) {
   std::string desktop = home_.Desktop();
   CreateDesktopShortcut();
   shell_test::WriteFile(Link(), "stale");
+  shell_test::WriteFile(desktop + "/VelnariQuorleth.desktop", "stale");
   CreateDesktopShortcut();
-  EXPECT_EQ(Files(desktop), std::vector<std::string>{"VelnariQuorleth.lnk"});
+  EXPECT_EQ(Files(desktop), kBoth);
+  EXPECT_NE(ReadFile(desktop + "/VelnariQuorleth.desktop"), "stale");
   EXPECT_NE(ReadFile(Link()), "stale");
   EXPECT_EQ(Pins().size(), 2u) << "the pin is asked for at every start without arguments";
 

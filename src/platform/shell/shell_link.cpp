@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/kernel/kernel.h"
+#include "platform/shell/desktop_launcher.h"
 #include "platform/shell/shell.h"
 
 namespace shell {
@@ -203,7 +204,9 @@ class ShellLink final : public ComObject<IShellLinkA, IPersistFile> {
   HRESULT Save(LPCOLESTR fileName, BOOL remember) override {
     std::u16string name = fileName ? std::u16string(fileName) : current_;
     if (name.empty()) return E_INVALIDARG;
-    if (!ReplaceFile(FileSystemPath(Utf8(name)), BuildLinkFile(link_))) return STG_E_WRITEFAULT;
+    std::string path = FileSystemPath(Utf8(name));
+    if (!ReplaceFile(path, BuildLinkFile(link_))) return STG_E_WRITEFAULT;
+    UpdateDesktopLauncher(path, link_);
     if (remember || !fileName) {
       current_ = name;
       dirty_ = false;
