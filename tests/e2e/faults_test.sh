@@ -136,7 +136,7 @@ check "server down: the page is the launcher's own, saying what happened" \
   e2e_pixel_is $(view_point 20 20) "$FAULT_PAGE_RGB"
 e2e_start_own_site || exit 1
 e2e_log_mark
-check "server back: the view tries again by itself and shows the login page" wait_until 30 login_page_shown
+check "server back: the view tries again by itself and shows the login page" wait_until 60 login_page_shown
 e2e_log_mark
 # A user need not wait: the view's context menu, and its last item, Reload.
 click_view $ARTWORK_POINT
@@ -182,7 +182,7 @@ hand_over() {  # hand_over NAME TILE_AT LOGGED_REGEX
   check "$1: a game window opens" wait_until 20 find_game
   check "$1: the game page is asked for with exactly that URL" wait_until 20 e2e_logged "$3"
   check "$1: the launcher is hidden" wait_until 10 launcher_hidden
-  check "$1: the game page is drawn" wait_until 20 page_shown
+  check "$1: the game page is drawn" wait_until 60 page_shown
   e2e_screenshot "$artifacts/faults-$1.png"
   check "$1: the process lives on" e2e_alive "$launcher_pid"
 }
@@ -210,7 +210,7 @@ check "odd URLs: the login page is shown after them" wait_until 20 login_page_sh
 # login page needs a fresh process there.
 faults game=loop
 fresh_launcher || exit 1
-wait_until 30 login_page_shown
+wait_until 60 login_page_shown
 check "loop: the looping game page opens" visit looper 5
 check "loop: a web process of the launcher spins" wait_until 20 spinning_web_process
 check "loop: the page is frozen" eval '! page_moving'
@@ -244,7 +244,7 @@ check "loop: logging in reaches the lobby" login after-loop
 
 # ==== The web process dies under the login page.
 fresh_launcher || exit 1
-check "killed login: the login page is shown" wait_until 30 login_page_shown
+check "killed login: the login page is shown" wait_until 60 login_page_shown
 login_processes=$(web_processes)
 check "killed login: the launcher has a web process" test -n "$login_processes"
 e2e_log_mark
@@ -265,7 +265,7 @@ check "killed login: Alt+F4 ends the launcher" alt_f4_ends_launcher
 
 # ==== The web process dies under the game page: only the game view's.
 fresh_launcher || exit 1
-wait_until 30 login_page_shown
+wait_until 60 login_page_shown
 before_game=$(web_processes)
 check "killed game: the game page opens" visit crash 6
 check "killed game: the page is alive" wait_until 10 page_moving

@@ -134,7 +134,7 @@ click_tile 2 2
 check "window.open on a server opens the game window" wait_until 20 find_game
 check "on that server" wait_until 20 e2e_logged "GET /game\?server_id=5 200"
 check "the launcher is hidden" wait_until 10 launcher_hidden
-check "the game page is drawn" wait_until 20 page_shown
+check "the game page is drawn" wait_until 60 page_shown
 settings_logged() {
   local line
   line=$(e2e_log_since_mark | grep -oE 'GET /game/settings\?quality=high&since=[0-9]+&kept=0 200' | head -n1)

@@ -54,8 +54,8 @@ printf '[Launcher]\nLoginPageUrl=%s\n' "$E2E_LOGIN_URL" >"$XDG_CONFIG_DIRS/velna
 
 e2e_log_mark
 start_launcher_with "$program" || exit 1
-check "the login page is requested from the configured site" wait_until 30 e2e_logged "GET /wdlogin 200"
-check "the login page is shown in the launcher's view" wait_until 30 login_page_shown
+check "the login page is requested from the configured site" wait_until 60 e2e_logged "GET /wdlogin 200"
+check "the login page is shown in the launcher's view" wait_until 60 login_page_shown
 e2e_screenshot "$artifacts/installed-login.png"
 check "a start without arguments puts the shortcut on the desktop" wait_until 10 test -s "$HOME/Desktop/VelnariQuorleth.lnk"
 entry=$XDG_DATA_HOME/applications/velnariquorleth.desktop

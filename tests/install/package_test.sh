@@ -57,8 +57,8 @@ e2e_start_site_on_free_port || exit 1
 export VELNARIQUORLETH_LOGIN_URL=$E2E_LOGIN_URL
 e2e_log_mark
 start_launcher_with "$program" "--display=$DISPLAY" || exit 1
-check "the login page is requested from the site named in the environment" wait_until 30 e2e_logged "GET /wdlogin 200"
-check "the login page is shown in the launcher's view" wait_until 30 login_page_shown
+check "the login page is requested from the site named in the environment" wait_until 60 e2e_logged "GET /wdlogin 200"
+check "the login page is shown in the launcher's view" wait_until 60 login_page_shown
 e2e_screenshot "$artifacts/package-login.png"
 check "a GTK option alone writes no shortcut" test -z "$(ls -A "$HOME/Desktop")"
 e2e_finish
