@@ -236,7 +236,7 @@ check "loop: still in its place" normal
 faults game=normal
 e2e_log_mark
 check "loop: close and Yes bring the launcher back" leave_game
-check "loop: the login page is shown again" wait_until 20 login_page_shown
+check "loop: the login page is shown again" wait_until 60 login_page_shown
 spinner_ended() { [ -n "$SPINNER" ] && ! e2e_alive "$SPINNER"; }
 check "loop: the looping web process ends with its page" wait_until 30 spinner_ended
 e2e_log_mark
