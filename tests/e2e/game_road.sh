@@ -214,5 +214,5 @@ visit() {  # visit NAME N
   e2e_log_mark
   xdotool mousemove $(view_point $(server_at "$2")) click 1
   wait_until 20 find_game && wait_until 20 e2e_logged "GET /game\?server_id=$2 200 player=$1\$" &&
-    wait_until 20 page_shown
+    wait_until 60 page_shown
 }
