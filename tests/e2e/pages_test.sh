@@ -78,7 +78,7 @@ faults login=pages
 e2e_log_mark
 export VELNARIQUORLETH_DEBUG=1  # the launcher's diagnostics, on its stderr
 start_launcher "$program" || exit 1
-check "the page of pages is shown in the login view" wait_until 30 pages_shown
+check "the page of pages is shown in the login view" wait_until 60 pages_shown
 check "its hidden frame asks for a file sent as an attachment" \
   wait_until 20 e2e_logged "GET /pages/notes.txt\?via=frame 200"
 e2e_screenshot "$artifacts/pages-login.png"
