@@ -131,7 +131,7 @@ void CLauncherDlg::CreateLoginView() {
   const layout::Box& box = layout::kLoginView;
   m_pLoginView->SetWindowPos(nullptr, box.x, box.y, box.cx, box.cy, SWP_HIDEWINDOW);
   m_pLoginView->m_pLauncher = this;
-  m_pLoginView->Navigate2(kLoginPageUrl, 0, nullptr, nullptr, nullptr, 0);
+  m_pLoginView->Navigate2(kLoginPageUrl(), 0, nullptr, nullptr, nullptr, 0);
 }
 
 void CLauncherDlg::OnPaint() {
@@ -187,7 +187,7 @@ void CLauncherDlg::OpenGameWindow(CString url) {
 }
 
 LRESULT CLauncherDlg::OnReturnToLogin(WPARAM, LPARAM) {
-  m_pLoginView->Navigate2(kLoginPageUrl, 0, nullptr, nullptr, nullptr, 0);
+  m_pLoginView->Navigate2(kLoginPageUrl(), 0, nullptr, nullptr, nullptr, 0);
   m_pGameDlg->ShowWindow(SW_HIDE);
   ShowWindow(SW_SHOWNORMAL);
   if (m_pGameDlg != nullptr) delete m_pGameDlg;

@@ -51,7 +51,7 @@ ALLOWED = {
     # Dialog templates are the user layer's values; sizes follow its metrics.
     "resources": {"base", "kernel", "gdi", "user"},
     "com": {"base", "kernel"},
-    "shell": {"base", "kernel", "gdi", "host", "resources", "user", "com", "gio", "cairo"},
+    "shell": {"base", "kernel", "gdi", "host", "resources", "user", "com", "glib", "gio", "cairo"},
     "inet": {"base", "kernel"},
     "framework": {"base", "kernel", "gdi", "resources", "user"},
     "browser view": {"base", "kernel", "user", "com", "framework", "engine"},
@@ -63,7 +63,8 @@ ALLOWED = {
     "webkit engine": {"base", "kernel", "host", "inet", "engine", "gtk host", "gtk", "gdk", "glib"},
     "webkit module": {"base", "kernel", "inet", "shell", "com", "engine", "browser view", "webkit engine",
                       "gtk host", "webkit", "gtk", "gdk", "glib", "gio", "soup", "cairo"},
-    "main": {"base", "framework", "gtk host", "webkit engine", "host", "engine", "inet"},
+    # The program's entry installs the desktop and runs the framework: it may include anything.
+    "main": set(LAYERS.values()),
 }
 
 # What the system's own code must not see, even through the headers it includes.
