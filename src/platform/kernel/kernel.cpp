@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,13 +36,22 @@ platform::HandleTable<KernelObject>& Objects() {
   return table;
 }
 
-// The user's local namespace: a private folder of the user's runtime dir.
-std::string NamespaceDir() {
+// The user's local namespace: a private folder of the user's runtime dir (or
+// of /tmp, where anyone could have made it first). Used only when it is
+// ours: our own folder, mode 0700, not a link; else -1.
+int OpenNamespaceDir() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   std::string base = runtime && *runtime ? runtime : "/tmp";
   std::string dir = base + "/velnariquorleth-objects-" + std::to_string(getuid());
   mkdir(dir.c_str(), 0700);
-  return dir;
+  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 07777) != 0700) {
+    close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 // Names become file names: anything but letters, digits, '-' and '_' is escaped.
@@ -66,6 +76,26 @@ bool IsHeld(int fd) {
   }
   return true;
 }
+
+// The named object's file in our namespace, or -1 (the last error set).
+int OpenObjectFile(const char* name, int flags) {
+  int dir = OpenNamespaceDir();
+  if (dir < 0) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return -1;
+  }
+  std::string file = "event-" + EncodedName(name);
+  int fd = openat(dir, file.c_str(), flags | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600);
+  int error = errno;
+  close(dir);
+  if (fd < 0) SetLastError(error == ENOENT ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED);
+  return fd;
+}
+
+// A shared hold on the name, never waited for: whoever holds it exclusively
+// (another user's process, a stuck one) must not stop our start. Without
+// the hold the handle still works; the name is just not kept alive by us.
+void Hold(int fd) { flock(fd, LOCK_SH | LOCK_NB); }
 
 struct GlobalBlock {
   std::vector<unsigned char> bytes;
@@ -97,14 +127,10 @@ HANDLE CreateEventA(SECURITY_ATTRIBUTES*, BOOL, BOOL, LPCSTR name) {
     SetLastError(ERROR_SUCCESS);
     return Objects().Add<HANDLE>(std::make_unique<KernelObject>());
   }
-  std::string path = NamespaceDir() + "/event-" + EncodedName(name);
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return nullptr;
-  }
+  int fd = OpenObjectFile(name, O_CREAT);
+  if (fd < 0) return nullptr;
   bool existed = IsHeld(fd);
-  flock(fd, LOCK_SH);
+  Hold(fd);
   auto object = std::make_unique<KernelObject>();
   object->fd = fd;
   SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
@@ -116,14 +142,14 @@ HANDLE OpenEventA(DWORD, BOOL, LPCSTR name) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  std::string path = NamespaceDir() + "/event-" + EncodedName(name);
-  int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0 || !IsHeld(fd)) {
-    if (fd >= 0) close(fd);
+  int fd = OpenObjectFile(name, 0);
+  if (fd < 0) return nullptr;
+  if (!IsHeld(fd)) {
+    close(fd);
     SetLastError(ERROR_FILE_NOT_FOUND);
     return nullptr;
   }
-  flock(fd, LOCK_SH);
+  Hold(fd);
   auto object = std::make_unique<KernelObject>();
   object->fd = fd;
   return Objects().Add<HANDLE>(std::move(object));

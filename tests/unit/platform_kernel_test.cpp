@@ -1,0 +1,149 @@
+// Process-level calls: the named event's folder and lock, code-page
+// conversion, and the line a fatal signal leaves.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/kernel/fatal_signals.h"
+#include "platform/kernel/kernel.h"
+
+namespace {
+
+constexpr char kName[] = "VelnariQuorleth-kernel-test";
+
+// XDG_RUNTIME_DIR at a fresh folder for the test, put back afterwards.
+class ScopedRuntimeDir {
+ public:
+  ScopedRuntimeDir() {
+    if (const char* v = std::getenv("XDG_RUNTIME_DIR")) saved_ = v;
+    char pattern[] = "/tmp/kernel-runtime-XXXXXX";
+    root_ = mkdtemp(pattern);
+    setenv("XDG_RUNTIME_DIR", root_.c_str(), 1);
+  }
+  ~ScopedRuntimeDir() {
+    if (saved_) setenv("XDG_RUNTIME_DIR", saved_->c_str(), 1);
+    else unsetenv("XDG_RUNTIME_DIR");
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+  const std::string& root() const { return root_; }
+  std::string Objects() const { return root_ + "/velnariquorleth-objects-" + std::to_string(getuid()); }
+
+ private:
+  std::string root_;
+  std::optional<std::string> saved_;
+};
+
+// Runs `call` in a child process and returns its one-byte answer, or 't'
+// when none came within ten seconds (the child is then ended).
+char AnswerWithin10s(const std::function<char()>& call) {
+  int answer[2];
+  if (pipe(answer) != 0) return 'e';
+  pid_t child = fork();
+  if (child == 0) {
+    char c = call();
+    (void)!write(answer[1], &c, 1);
+    _exit(0);
+  }
+  close(answer[1]);
+  pollfd p{answer[0], POLLIN, 0};
+  char c = 't';
+  if (poll(&p, 1, 10000) != 1 || read(answer[0], &c, 1) != 1) c = 't';
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  close(answer[0]);
+  return c;
+}
+
+}  // namespace
+
+TEST(NamedEvent, AnExclusiveLockHeldByAnotherProcessDoesNotHoldTheCall) {
+  ScopedRuntimeDir runtime;
+  ASSERT_EQ(mkdir(runtime.Objects().c_str(), 0700), 0);
+  std::string file = runtime.Objects() + "/event-" + kName;
+  int held = open(file.c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(held, 0);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t holder = fork();
+  if (holder == 0) {
+    // Its own open file: a lock of another process, not one we share.
+    int fd = open(file.c_str(), O_RDWR);
+    char c = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+    (void)!write(ready[1], &c, 1);
+    pause();
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+
+  char created = AnswerWithin10s([] {
+    HANDLE h = CreateEventA(nullptr, FALSE, FALSE, kName);
+    return h ? (GetLastError() == ERROR_ALREADY_EXISTS ? 'x' : 'c') : 'n';
+  });
+  EXPECT_EQ(created, 'x') << "t: still waiting for the lock after 10 s; n: no handle; c: taken as new";
+  char opened = AnswerWithin10s([] { return OpenEventA(SYNCHRONIZE, FALSE, kName) ? 'y' : 'n'; });
+  EXPECT_EQ(opened, 'y') << "t: still waiting for the lock after 10 s";
+
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  close(held);
+  close(ready[0]);
+  close(ready[1]);
+}
+
+TEST(NamedEvent, AFolderThatIsNotOursIsNotUsed) {
+  struct Case {
+    const char* what;
+    std::function<bool(const ScopedRuntimeDir&)> plant;  // false: cannot be set up here
+  };
+  const Case cases[] = {
+      {"open to the group and others (0755)",
+       [](const ScopedRuntimeDir& r) { return mkdir(r.Objects().c_str(), 0700) == 0 && chmod(r.Objects().c_str(), 0755) == 0; }},
+      {"writable by anyone (1777)",
+       [](const ScopedRuntimeDir& r) { return mkdir(r.Objects().c_str(), 0700) == 0 && chmod(r.Objects().c_str(), 01777) == 0; }},
+      {"a symlink to a private folder",
+       [](const ScopedRuntimeDir& r) {
+         std::string target = r.root() + "/elsewhere";
+         return mkdir(target.c_str(), 0700) == 0 && symlink(target.c_str(), r.Objects().c_str()) == 0;
+       }},
+      {"a file", [](const ScopedRuntimeDir& r) { return creat(r.Objects().c_str(), 0600) >= 0; }},
+      {"owned by another user",
+       [](const ScopedRuntimeDir& r) {
+         if (getuid() != 0) return false;  // only root can give a folder away
+         return mkdir(r.Objects().c_str(), 0700) == 0 && chown(r.Objects().c_str(), 65534, 65534) == 0;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedRuntimeDir runtime;
+    if (!c.plant(runtime)) {
+      EXPECT_NE(getuid(), 0u) << "could not set the folder up";
+      continue;
+    }
+    char answer = AnswerWithin10s([] { return CreateEventA(nullptr, FALSE, FALSE, kName) ? 'y' : 'n'; });
+    EXPECT_EQ(answer, 'n');
+    EXPECT_EQ(OpenEventA(SYNCHRONIZE, FALSE, kName), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(runtime.root() + "/elsewhere/event-" + kName));
+  }
+  // Our own folder, made by the call itself, is used.
+  ScopedRuntimeDir runtime;
+  HANDLE h = CreateEventA(nullptr, FALSE, FALSE, kName);
+  EXPECT_NE(h, nullptr);
+  struct stat st {};
+  ASSERT_EQ(lstat(runtime.Objects().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+  CloseHandle(h);
+}
