@@ -4,8 +4,10 @@
 #include "browser/engine/webkit/webkit_engine.h"
 #include "platform/framework/winapp.h"
 #include "platform/host/gtk/gtk_host.h"
+#include "platform/kernel/fatal_signals.h"
 
 int main(int argc, char** argv) {
+  kernel::ReportFatalSignals();
   host::GtkHost desktop(&argc, &argv);
   host::InstallHost(&desktop);
   InstallWebKitEngine();

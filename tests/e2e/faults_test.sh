@@ -5,6 +5,8 @@
 # UTF-8, a game page looping for ever in script, and the engine's web process
 # killed under the login page and under the game page.
 # Usage: faults_test.sh path/to/velnariquorleth
+# FAULTS_KILLED_ROUNDS=N runs only the two killed-process roads, N times over
+# (by hand, to catch what happens once in many rounds).
 set -u
 program=${1:?usage: faults_test.sh VELNARIQUORLETH}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -47,7 +49,10 @@ current_launcher() {
   local now
   now=$(xdotool search --onlyvisible --pid "$launcher_pid" --name '^VelnariQuorleth$' 2>/dev/null | head -n1)
   [ -n "$now" ] || return 1
-  [ "$now" = "$launcher" ] || echo "note: the launcher's window is now $now (was $launcher)"
+  if [ "$now" != "$launcher" ]; then
+    echo "note: the launcher's window is now $now (was $launcher); its X windows:"
+    grep '^velnariquorleth: window ' "$e2e_tmp/launcher.err" | sed 's/^/    /'
+  fi
   launcher=$now
 }
 launcher_minimises_and_restores() {
@@ -123,6 +128,67 @@ killed_until_given_up() {
   done
   return 1
 }
+
+# ==== The web process dies under the login page.
+killed_login_road() {
+  check "killed login: a launcher starts" fresh_launcher || return 1
+  check "killed login: the login page is shown" wait_until 30 login_page_shown
+  login_processes=$(web_processes)
+  check "killed login: the launcher has a web process" test -n "$login_processes"
+  e2e_log_mark
+  for pid in $login_processes; do kill -KILL "$pid"; done
+  check "killed login: the view loads the login page again" wait_until 20 e2e_logged "GET /wdlogin 200"
+  e2e_screenshot "$artifacts/faults-login-killed.png"
+  e2e_log_mark
+  check "killed login: logging in reaches the lobby" login revived
+  check "killed login: a drag moves the launcher" launcher_drags
+  check "killed login: the launcher minimises and restores" launcher_minimises_and_restores
+  check "killed login: a page that keeps dying is given up with a page saying so" killed_until_given_up
+  e2e_screenshot "$artifacts/faults-login-given-up.png"
+  e2e_log_mark
+  click_view 295 240  # its link, 重新加载, in the middle of the view
+  check "killed login: the page's link loads the page again" wait_until 20 e2e_logged "GET /[^ ]* 200"
+  check "killed login: and the page of ours gives way to it" wait_until 20 eval '! given_up'
+  check "killed login: Alt+F4 ends the launcher" alt_f4_ends_launcher
+}
+
+# ==== The web process dies under the game page: only the game view's.
+killed_game_road() {
+  check "killed game: a launcher starts" fresh_launcher || return 1
+  wait_until 30 login_page_shown
+  before_game=$(web_processes)
+  check "killed game: the game page opens" visit crash 6
+  check "killed game: the page is alive" wait_until 10 page_moving
+  game_processes=$(web_processes | grep -vxF "$before_game")
+  check "killed game: the game view has a web process of its own" test -n "$game_processes"
+  e2e_log_mark
+  for pid in $game_processes; do kill -KILL "$pid"; done
+  check "killed game: the view loads the game page again" \
+    wait_until 20 e2e_logged "GET /game\?server_id=6 200 player=crash$"
+  check "killed game: the page is alive again" wait_until 20 page_moving
+  e2e_screenshot "$artifacts/faults-game-killed.png"
+  initial_geometry
+  check "killed game: the game window stays in its place" game_at "$GX" "$GY" "$GW" "$GH"
+  e2e_log_mark
+  check "killed game: close and Yes bring the launcher back" leave_game
+  check "killed game: the login page is shown" wait_until 20 login_page_shown
+  e2e_log_mark
+  check "killed game: logging in reaches the lobby" login after-crash
+  check "killed game: Alt+F4 ends the launcher" alt_f4_ends_launcher
+}
+
+if [ -n "${FAULTS_KILLED_ROUNDS:-}" ]; then
+  e2e_start_own_site || exit 1
+  for ((round = 1; round <= FAULTS_KILLED_ROUNDS; round++)); do
+    echo "== round $round of $FAULTS_KILLED_ROUNDS"
+    killed_login_road
+    cp "$e2e_tmp/launcher.err" "$artifacts/round-$round-login.err"
+    killed_game_road
+    cp "$e2e_tmp/launcher.err" "$artifacts/round-$round-game.err"
+  done
+  e2e_finish
+  exit
+fi
 
 # ==== The login server is down at start, then comes back.
 fresh_launcher || exit 1
@@ -241,48 +307,7 @@ check "loop: the looping web process ends with its page" wait_until 30 spinner_e
 e2e_log_mark
 check "loop: logging in reaches the lobby" login after-loop
 
-# ==== The web process dies under the login page.
-fresh_launcher || exit 1
-check "killed login: the login page is shown" wait_until 30 login_page_shown
-login_processes=$(web_processes)
-check "killed login: the launcher has a web process" test -n "$login_processes"
-e2e_log_mark
-for pid in $login_processes; do kill -KILL "$pid"; done
-check "killed login: the view loads the login page again" wait_until 20 e2e_logged "GET /wdlogin 200"
-e2e_screenshot "$artifacts/faults-login-killed.png"
-e2e_log_mark
-check "killed login: logging in reaches the lobby" login revived
-check "killed login: a drag moves the launcher" launcher_drags
-check "killed login: the launcher minimises and restores" launcher_minimises_and_restores
-check "killed login: a page that keeps dying is given up with a page saying so" killed_until_given_up
-e2e_screenshot "$artifacts/faults-login-given-up.png"
-e2e_log_mark
-click_view 295 240  # its link, 重新加载, in the middle of the view
-check "killed login: the page's link loads the page again" wait_until 20 e2e_logged "GET /[^ ]* 200"
-check "killed login: and the page of ours gives way to it" wait_until 20 eval '! given_up'
-check "killed login: Alt+F4 ends the launcher" alt_f4_ends_launcher
-
-# ==== The web process dies under the game page: only the game view's.
-fresh_launcher || exit 1
-wait_until 30 login_page_shown
-before_game=$(web_processes)
-check "killed game: the game page opens" visit crash 6
-check "killed game: the page is alive" wait_until 10 page_moving
-game_processes=$(web_processes | grep -vxF "$before_game")
-check "killed game: the game view has a web process of its own" test -n "$game_processes"
-e2e_log_mark
-for pid in $game_processes; do kill -KILL "$pid"; done
-check "killed game: the view loads the game page again" \
-  wait_until 20 e2e_logged "GET /game\?server_id=6 200 player=crash$"
-check "killed game: the page is alive again" wait_until 20 page_moving
-e2e_screenshot "$artifacts/faults-game-killed.png"
-initial_geometry
-check "killed game: the game window stays in its place" game_at "$GX" "$GY" "$GW" "$GH"
-e2e_log_mark
-check "killed game: close and Yes bring the launcher back" leave_game
-check "killed game: the login page is shown" wait_until 20 login_page_shown
-e2e_log_mark
-check "killed game: logging in reaches the lobby" login after-crash
-check "killed game: Alt+F4 ends the launcher" alt_f4_ends_launcher
+killed_login_road
+killed_game_road
 
 e2e_finish

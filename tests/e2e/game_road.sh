@@ -27,6 +27,12 @@ e2e_on_failure() {
   e2e_screenshot "${artifacts:-$e2e_tmp}/failed-$(basename "$0" .sh)-$e2e_failure_shots.png"
   echo "  the site's requests since the last mark:"
   e2e_log_since_mark | tail -n 15 | sed 's/^/    /'
+  cp "$e2e_tmp/launcher.err" "${artifacts:-$e2e_tmp}/failed-$(basename "$0" .sh)-$e2e_failure_shots.err" 2>/dev/null
+  if [ -n "$launcher_pid" ] && e2e_gone "$launcher_pid"; then
+    wait "$launcher_pid" 2>/dev/null
+    echo "  the launcher has ended (status $?); the last lines it wrote:"
+    tail -n 5 "$e2e_tmp/launcher.err" | sed 's/^/    /'
+  fi
 }
 
 # Screen coordinates of a point of the login view.

@@ -69,6 +69,15 @@ void OpenInUsersBrowser(const std::string& url) {
 #endif
 }
 
+const char* TerminationReason(WebKitWebProcessTerminationReason reason) {
+  switch (reason) {
+    case WEBKIT_WEB_PROCESS_CRASHED: return "crashed or killed";
+    case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT: return "over its memory limit";
+    case WEBKIT_WEB_PROCESS_TERMINATED_BY_API: return "ended by us (a page that hung)";
+  }
+  return "for an unknown reason";
+}
+
 class WebKitEngine final : public Engine {
  public:
   WebKitEngine(HWND pane, EngineEvents* events, host::GtkNativeChild* holder)
@@ -249,6 +258,7 @@ class WebKitEngine final : public Engine {
   // what happened and offers to load it again.
   static void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
                                      WebKitEngine* self) {
+    std::fprintf(stderr, "velnariquorleth: a web process ended: %s\n", TerminationReason(reason));
     if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
     std::string url = self->LocationUrl();
     if (url.empty()) return;
