@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -146,4 +147,51 @@ TEST(NamedEvent, AFolderThatIsNotOursIsNotUsed) {
   ASSERT_EQ(lstat(runtime.Objects().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0700u);
   CloseHandle(h);
+}
+
+TEST(FatalSignals, EachLeavesOneLineSayingWhyAndStillEndsTheProcessBySignal) {
+  struct Case {
+    int signal;
+    const char* line;
+    void (*end)();
+  };
+  const Case cases[] = {
+      {SIGSEGV, "velnariquorleth: ended by signal SIGSEGV (invalid memory access)\n",
+       [] {
+         void* page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+         *static_cast<volatile char*>(page) = 1;  // a read-only page
+       }},
+      {SIGABRT, "velnariquorleth: ended by signal SIGABRT (aborted)\n", [] { std::abort(); }},
+      {SIGPIPE, "velnariquorleth: ended by signal SIGPIPE (write to a closed pipe or socket)\n",
+       [] {
+         int p[2];
+         if (pipe(p) != 0) return;
+         close(p[0]);
+         (void)!write(p[1], "x", 1);
+       }},
+      {SIGTERM, "velnariquorleth: ended by signal SIGTERM (asked to end)\n", [] { kill(getpid(), SIGTERM); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    pid_t child = fork();
+    if (child == 0) {
+      dup2(err[1], STDERR_FILENO);
+      close(err[0]);
+      kernel::ReportFatalSignals();
+      c.end();
+      for (;;) pause();
+    }
+    close(err[1]);
+    std::string written;
+    char buffer[256];
+    for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;) written.append(buffer, static_cast<std::size_t>(n));
+    close(err[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(written, c.line);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), c.signal);
+  }
 }
