@@ -1,15 +1,17 @@
 // The pages shown when a page cannot be, and how often a dead page process
-// brings its page back by itself.
+// brings its page back by itself, or ends one that does not answer.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "browser/engine/webkit/module/fault_pages.h"
+#include "browser/engine/webkit/module/hung_process_guard.h"
 #include "browser/engine/webkit/module/reload_budget.h"
 
 namespace {
 
 using browser::webkit::CrashedPage;
+using browser::webkit::HungProcessGuard;
 using browser::webkit::LoadFailedPage;
 using browser::webkit::ReloadBudget;
 
@@ -60,3 +62,18 @@ TEST(ReloadBudgetTest, AFewReloadsInARowThenNoneUntilTheWindowHasPassed) {
 }
 
 }  // namespace
+
+TEST(HungProcessGuardTest, AProcessThatDoesNotAnswerIsEndedOncePerPageAskedFor) {
+  HungProcessGuard guard;
+  EXPECT_FALSE(guard.ShouldEnd(true)) << "one that answers stays";
+  guard.PageAsked();
+  EXPECT_TRUE(guard.ShouldEnd(false)) << "the spinning page's process";
+  // Its successor is slow on a busy machine: it keeps its chance, however
+  // often it is found not answering.
+  EXPECT_FALSE(guard.ShouldEnd(false));
+  EXPECT_FALSE(guard.ShouldEnd(false));
+  EXPECT_TRUE(guard.EndedForThisPage());
+  guard.PageAsked();  // the next page asked for may end a hung one again
+  EXPECT_FALSE(guard.EndedForThisPage());
+  EXPECT_TRUE(guard.ShouldEnd(false));
+}

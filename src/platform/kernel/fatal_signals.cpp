@@ -14,7 +14,8 @@ struct FatalSignal {
   const char* text;  // "SIGSEGV (invalid memory access)"
 };
 
-// Those whose default ends the process. SIGKILL and SIGSTOP cannot be caught.
+// A crash, or an end asked from outside. SIGKILL cannot be caught; SIGUSR1
+// and SIGUSR2 are left alone: the browser engine's collector uses one.
 constexpr FatalSignal kFatal[] = {
     {SIGSEGV, "SIGSEGV (invalid memory access)"},
     {SIGBUS, "SIGBUS (bus error)"},
@@ -30,9 +31,6 @@ constexpr FatalSignal kFatal[] = {
     {SIGQUIT, "SIGQUIT (quit)"},
     {SIGXCPU, "SIGXCPU (processor time limit)"},
     {SIGXFSZ, "SIGXFSZ (file size limit)"},
-    {SIGALRM, "SIGALRM (alarm)"},
-    {SIGUSR1, "SIGUSR1"},
-    {SIGUSR2, "SIGUSR2"},
 };
 
 void Write(const char* text) {

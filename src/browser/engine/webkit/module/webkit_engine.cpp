@@ -5,6 +5,7 @@
 #include "browser/engine/engine.h"
 #include "browser/engine/webkit/module/webkit_cache_store.h"
 #include "browser/engine/webkit/module/fault_pages.h"
+#include "browser/engine/webkit/module/hung_process_guard.h"
 #include "browser/engine/webkit/module/reload_budget.h"
 #include "browser/engine/webkit/module/webkit_context.h"
 #include "browser/engine/webkit/webkit_module.h"
@@ -119,18 +120,18 @@ class WebKitEngine final : public Engine {
   }
 
   void Navigate(const std::string& url) override {
-    EndHungProcess();
-    awaited_ = url;
-    webkit_web_view_load_uri(view_, url.c_str());
+    hung_.PageAsked();
+    Load(url);
   }
   void Stop() override {
     awaited_.clear();
     webkit_web_view_stop_loading(view_);
   }
   void Reload() override {
+    hung_.PageAsked();
     std::string url = LocationUrl();
     if (!url.empty() && EndHungProcess()) {
-      Navigate(url);
+      Load(url);
       return;
     }
     awaited_ = url;
@@ -268,20 +269,25 @@ class WebKitEngine final : public Engine {
       self->ShowInstead(CrashedPage(url), url);
   }
 
-  // A page spinning in its own script holds its process, and with it every
-  // page asked for after it in this view: such a process is ended, and the
-  // next page gets a new one.
+  void Load(const std::string& url) {
+    EndHungProcess();
+    awaited_ = url;
+    webkit_web_view_load_uri(view_, url.c_str());
+  }
+
   bool EndHungProcess() {
-    if (webkit_web_view_get_is_web_process_responsive(view_)) return false;
+    if (!hung_.ShouldEnd(webkit_web_view_get_is_web_process_responsive(view_))) return false;
     webkit_web_view_terminate_web_process(view_);
     return true;
   }
 
   // The engine noticed only after a page was asked for: ask again.
   static void OnResponsiveness(WebKitWebView* view, GParamSpec*, WebKitEngine* self) {
-    if (webkit_web_view_get_is_web_process_responsive(view) || self->awaited_.empty()) return;
+    if (webkit_web_view_get_is_web_process_responsive(view)) return;
+    std::fprintf(stderr, "velnariquorleth: a web process stopped answering\n");
+    if (self->awaited_.empty() || self->hung_.EndedForThisPage()) return;
     std::string url = self->awaited_;
-    self->Navigate(url);
+    self->Load(url);
   }
 
   static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction*, WebKitEngine*) { return nullptr; }
@@ -323,6 +329,7 @@ class WebKitEngine final : public Engine {
   std::string statusText_;
   ReloadBudget reloads_;
   std::string awaited_;  // asked for and not yet committed
+  HungProcessGuard hung_;
 };
 
 std::string FolderUnder(const char* base) {
