@@ -114,12 +114,13 @@ FAULT_PAGE_RGB="29,33,39"
 
 # Kills the view's web processes until the view stops bringing its page back
 # and shows its own page instead; the budget is three reloads a minute, so
-# that takes at most four deaths.
+# that takes four deaths in a row, or five when one before them has just left
+# the minute (a slow machine).
 given_up() { e2e_pixel_is $(view_point 20 20) "$FAULT_PAGE_RGB"; }
 reloaded_or_given_up() { given_up || e2e_logged "GET /[^ ]* 200"; }
 killed_until_given_up() {
   local round pid
-  for round in 1 2 3 4; do
+  for round in 1 2 3 4 5; do
     e2e_log_mark
     for pid in $(web_processes); do kill -KILL "$pid"; done
     wait_until 20 reloaded_or_given_up || return 1

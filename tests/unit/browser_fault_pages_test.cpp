@@ -63,17 +63,25 @@ TEST(ReloadBudgetTest, AFewReloadsInARowThenNoneUntilTheWindowHasPassed) {
 
 }  // namespace
 
-TEST(HungProcessGuardTest, AProcessThatDoesNotAnswerIsEndedOncePerPageAskedFor) {
+TEST(HungProcessGuardTest, AProcessIsEndedOnlyAfterLongSilenceAndOncePerPageAskedFor) {
+  constexpr std::int64_t hung = HungProcessGuard::kHungMs;
   HungProcessGuard guard;
-  EXPECT_FALSE(guard.ShouldEnd(true)) << "one that answers stays";
   guard.PageAsked();
-  EXPECT_TRUE(guard.ShouldEnd(false)) << "the spinning page's process";
+  EXPECT_EQ(guard.EndAt(), -1) << "one that answers stays";
+  guard.Answering(false, 1'000);
+  EXPECT_EQ(guard.EndAt(), 1'000 + hung) << "silent: hung only after a while";
+  guard.Answering(false, 4'000);
+  EXPECT_EQ(guard.EndAt(), 1'000 + hung) << "still silent since the first time";
+  guard.Answering(true, 5'000);
+  EXPECT_EQ(guard.EndAt(), -1) << "slow, and caught up: it stays";
+
+  guard.Answering(false, 20'000);
+  ASSERT_EQ(guard.EndAt(), 20'000 + hung);
+  guard.Ended();
   // Its successor is slow on a busy machine: it keeps its chance, however
-  // often it is found not answering.
-  EXPECT_FALSE(guard.ShouldEnd(false));
-  EXPECT_FALSE(guard.ShouldEnd(false));
-  EXPECT_TRUE(guard.EndedForThisPage());
-  guard.PageAsked();  // the next page asked for may end a hung one again
-  EXPECT_FALSE(guard.EndedForThisPage());
-  EXPECT_TRUE(guard.ShouldEnd(false));
+  // long it is silent, until the next page is asked for.
+  guard.Answering(false, 40'000);
+  EXPECT_EQ(guard.EndAt(), -1);
+  guard.PageAsked();
+  EXPECT_EQ(guard.EndAt(), 40'000 + hung);
 }

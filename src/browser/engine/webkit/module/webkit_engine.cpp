@@ -111,6 +111,7 @@ class WebKitEngine final : public Engine {
 
   ~WebKitEngine() override {
     DropPosted(this);
+    if (hungCheck_) g_source_remove(hungCheck_);
     g_signal_handlers_disconnect_by_data(content_, this);
     g_signal_handlers_disconnect_by_data(view_, this);
     webkit_web_view_stop_loading(view_);
@@ -161,6 +162,7 @@ class WebKitEngine final : public Engine {
   void Disconnect() override {
     events_ = nullptr;
     DropPosted(this);
+    awaited_.clear();
     webkit_web_view_stop_loading(view_);
   }
 
@@ -275,19 +277,39 @@ class WebKitEngine final : public Engine {
     webkit_web_view_load_uri(view_, url.c_str());
   }
 
+  // Ends the process when it counts as hung; when it may yet, looks again then.
   bool EndHungProcess() {
-    if (!hung_.ShouldEnd(webkit_web_view_get_is_web_process_responsive(view_))) return false;
+    std::int64_t at = hung_.EndAt();
+    if (at < 0) return false;
+    std::int64_t now = g_get_monotonic_time() / 1000;
+    if (now < at) {
+      if (!hungCheck_) hungCheck_ = g_timeout_add(static_cast<guint>(at - now + 1), &WebKitEngine::OnHungCheck, this);
+      return false;
+    }
+    hung_.Ended();
     webkit_web_view_terminate_web_process(view_);
     return true;
   }
 
-  // The engine noticed only after a page was asked for: ask again.
+  // A page still awaited from a process that has not answered since: it gets
+  // a new one.
+  void CheckHung() {
+    if (!awaited_.empty() && EndHungProcess()) webkit_web_view_load_uri(view_, awaited_.c_str());
+  }
+  static gboolean OnHungCheck(gpointer data) {
+    auto* self = static_cast<WebKitEngine*>(data);
+    self->hungCheck_ = 0;
+    self->CheckHung();
+    return G_SOURCE_REMOVE;
+  }
+
+  // The engine may notice only after a page was asked for.
   static void OnResponsiveness(WebKitWebView* view, GParamSpec*, WebKitEngine* self) {
-    if (webkit_web_view_get_is_web_process_responsive(view)) return;
+    bool responsive = webkit_web_view_get_is_web_process_responsive(view);
+    self->hung_.Answering(responsive, g_get_monotonic_time() / 1000);
+    if (responsive) return;
     std::fprintf(stderr, "velnariquorleth: a web process stopped answering\n");
-    if (self->awaited_.empty() || self->hung_.EndedForThisPage()) return;
-    std::string url = self->awaited_;
-    self->Load(url);
+    self->CheckHung();
   }
 
   static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction*, WebKitEngine*) { return nullptr; }
@@ -330,6 +352,7 @@ class WebKitEngine final : public Engine {
   ReloadBudget reloads_;
   std::string awaited_;  // asked for and not yet committed
   HungProcessGuard hung_;
+  guint hungCheck_ = 0;  // a look at a silent process, due
 };
 
 std::string FolderUnder(const char* base) {
