@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "platform/gdi/dib_decode.h"
 #include "platform/gdi/icon_object.h"
@@ -36,7 +37,7 @@ bool DecodePng(Bytes bytes, IconBits* out) {
   if (!Fits(bytes, 0, 24) || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0 || BigEndian32(bytes, 8) != 13)
     return false;
   std::uint32_t width = BigEndian32(bytes, 16), height = BigEndian32(bytes, 20);
-  if (!SizeAllowed(width, height)) return false;
+  if (!IconImageSizeAllowed(width, height)) return false;
   PngReader reader{bytes};
   cairo_surface_t* image = cairo_image_surface_create_from_png_stream(ReadPng, &reader);
   bool ok = cairo_surface_status(image) == CAIRO_STATUS_SUCCESS;
@@ -132,7 +133,7 @@ bool DecodeIconEntry(Bytes bytes, const IconEntry& entry, IconBits* out) {
 
 using namespace detail;
 
-HICON LoadIconFile(std::span<const unsigned char> bytes, int cx, int cy, bool cursor) {
+HICON LoadIconFile(std::span<const unsigned char> bytes, int cx, int cy, bool cursor) try {
   IconDirectory directory;
   if (!ReadIconDirectory(bytes, &directory) || cx < 0 || cy < 0) return nullptr;
   const IconEntry* chosen = &directory.entries.front();
@@ -170,9 +171,11 @@ HICON LoadIconFile(std::span<const unsigned char> bytes, int cx, int cy, bool cu
   else
     icon->hotspot = {outWidth / 2, outHeight / 2};
   return NewIcon(std::move(icon));
+} catch (const std::bad_alloc&) {
+  return nullptr;
 }
 
-bool ReadImageFileInfo(std::span<const unsigned char> bytes, ImageFileInfo* info) {
+bool ReadImageFileInfo(std::span<const unsigned char> bytes, ImageFileInfo* info) try {
   if (!info) return false;
   if (IsBmp(bytes)) {
     DibImage image;
@@ -194,6 +197,8 @@ bool ReadImageFileInfo(std::span<const unsigned char> bytes, ImageFileInfo* info
   info->imageCount = static_cast<int>(directory.entries.size());
   info->hotspot = directory.cursor ? directory.entries.front().hotspot : POINT{info->width / 2, info->height / 2};
   return true;
+} catch (const std::bad_alloc&) {
+  return false;
 }
 
 }  // namespace gdi
