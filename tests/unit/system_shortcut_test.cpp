@@ -139,6 +139,33 @@ TEST_F(ShortcutTest, NoDesktopOrAPathPastMaxPathSkipsSaveAndPin) {
   }
 }
 
+TEST_F(ShortcutTest, LinksPlantedAtItsFilesOrAtTheirOldTemporaryNamesAreNeverFollowed) {
+  const std::string files[] = {home_.Desktop() + "/VelnariQuorleth.lnk",
+                               home_.MakeFolder(".local/share/applications") + "/velnariquorleth.desktop",
+                               home_.MakeFolder(".local/share/icons") + "/velnariquorleth.png"};
+  for (const char* planted : {"", ".tmp"}) {
+    SCOPED_TRACE(std::string("a symlink at the name") + planted);
+    std::vector<std::string> victims;
+    for (const std::string& file : files) {
+      victims.push_back(home_.path() + "/victim-" + std::to_string(victims.size()));
+      shell_test::WriteFile(victims.back(), "precious");
+      std::filesystem::remove(file + planted);
+      ASSERT_EQ(symlink(victims.back().c_str(), (file + planted).c_str()), 0);
+    }
+    CreateDesktopShortcut();
+    EXPECT_EQ(Pins().size(), 1u);
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+      SCOPED_TRACE(files[i]);
+      EXPECT_EQ(ReadFile(victims[i]), "precious");
+      EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(files[i])));
+      EXPECT_GT(std::filesystem::file_size(files[i]), 0u);
+      std::vector<std::string> names = Files(std::filesystem::path(files[i]).parent_path());
+      EXPECT_EQ(names.size(), *planted ? 2u : 1u) << "the file, the planted link, nothing else";
+      std::filesystem::remove(files[i] + planted);
+    }
+  }
+}
+
 TEST_F(ShortcutTest, ComFailuresLeaveNoFileAndNoPin) {
   std::string desktop = home_.Desktop();
   for (ComFailure failure : {ComFailure::CreateInstance, ComFailure::PersistFile}) {
