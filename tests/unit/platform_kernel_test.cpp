@@ -195,3 +195,44 @@ TEST(FatalSignals, EachLeavesOneLineSayingWhyAndStillEndsTheProcessBySignal) {
     EXPECT_EQ(WTERMSIG(status), c.signal);
   }
 }
+
+TEST(CodePages, BytesThatAreNotUtf8FailTheStrictCallAndBecomeOneReplacementEachOtherwise) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::u16string wide;  // without MB_ERR_INVALID_CHARS
+    bool valid;
+  };
+  const Case cases[] = {
+      {"ASCII", "game", u"game", true},
+      {"Chinese", "\xE6\xA1\x8C\xE9\x9D\xA2", u"桌面", true},
+      {"outside the basic plane", "\xF0\x9F\x8E\xAE", u"\U0001F3AE", true},
+      {"a Latin-1 byte keeps what follows", "B\xFCro/x", u"B\uFFFDro/x", false},
+      {"a lead byte cut short by ASCII", "\xE6\xA1/x", u"\uFFFD\uFFFD/x", false},
+      {"a lead byte at the end", "ab\xE6", u"ab\uFFFD", false},
+      {"a lone continuation byte", "\x80z", u"\uFFFDz", false},
+      {"an overlong slash", "\xC0\xAF", u"\uFFFD\uFFFD", false},
+      {"an encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", false},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int length = static_cast<int>(c.bytes.size());
+    WCHAR wide[32] = {};
+    int n = MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, c.bytes.data(), length, wide, 32);
+    EXPECT_EQ(std::u16string(wide, static_cast<std::size_t>(n)), c.wide);
+    EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, c.bytes.data(), length, nullptr, 0), n) << "the size asked for first";
+    SetLastError(0);
+    int strict = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, c.bytes.data(), length, wide, 32);
+    EXPECT_EQ(strict != 0, c.valid);
+    if (!c.valid) EXPECT_EQ(GetLastError(), ERROR_NO_UNICODE_TRANSLATION);
+  }
+}
+
+TEST(CodePages, ALoneSurrogateBecomesAReplacementInUtf8) {
+  const WCHAR wide[] = {u'a', 0xD800, u'b', 0xDC00, 0xD83C, 0xDFAE, 0};
+  char text[32] = {};
+  int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+  EXPECT_EQ(std::string(text), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xF0\x9F\x8E\xAE");
+  EXPECT_EQ(n, 13) << "with the terminator";
+}

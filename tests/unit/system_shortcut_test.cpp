@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -162,6 +165,47 @@ TEST_F(ShortcutTest, LinksPlantedAtItsFilesOrAtTheirOldTemporaryNamesAreNeverFol
       std::vector<std::string> names = Files(std::filesystem::path(files[i]).parent_path());
       EXPECT_EQ(names.size(), *planted ? 2u : 1u) << "the file, the planted link, nothing else";
       std::filesystem::remove(files[i] + planted);
+    }
+  }
+}
+
+// This test program, linked in under a folder deep enough for its path to
+// take `length` characters, makes the shortcut in a process of its own.
+TEST_F(ShortcutTest, AProgramPathPastMaxPathSkipsSaveAndPin) {
+  if (const char* parentHome = std::getenv("SHORTCUT_TEST_CHILD")) {
+    setenv("HOME", parentHome, 1);
+    CreateDesktopShortcut();
+    Pins();
+    return;
+  }
+  std::string desktop = home_.Desktop();
+  const std::string self = ThisExecutable();
+  // Beside this program: the same file system, so a hard link will do.
+  const std::string root = std::filesystem::path(self).parent_path() / ("deep-" + std::to_string(getpid()));
+  for (std::size_t length : {std::size_t{259}, std::size_t{260}, std::size_t{300}}) {
+    SCOPED_TRACE(length);
+    std::string folder = root;
+    while (folder.size() + 20 < length) folder += "/deep";
+    std::string program = folder + "/" + std::string(length - folder.size() - 1, 'p');
+    ASSERT_EQ(program.size(), length);
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(link(self.c_str(), program.c_str()), 0) << std::strerror(errno);
+    setenv("SHORTCUT_TEST_CHILD", home_.path().c_str(), 1);
+    shell_test::RunResult run = shell_test::Run({program, "--gtest_filter=ShortcutTest.AProgramPathPastMaxPathSkipsSaveAndPin"});
+    unsetenv("SHORTCUT_TEST_CHILD");
+    std::filesystem::remove_all(root);
+    ASSERT_EQ(run.status, 0) << run.output;
+    if (length < MAX_PATH) {
+      shell::LinkFile link;
+      std::string bytes = ReadFile(Link());
+      EXPECT_TRUE(shell::ParseLinkFile({bytes.begin(), bytes.end()}, &link));
+      EXPECT_EQ(link.targetPath, program);
+      EXPECT_NE(Entry().find("Exec=" + program + " cc\n"), std::string::npos);
+      std::filesystem::remove(Link());
+      std::filesystem::remove(home_.path() + "/.local/share/applications/velnariquorleth.desktop");
+    } else {
+      EXPECT_TRUE(Files(desktop).empty()) << "no link to a path cut short";
+      EXPECT_EQ(Entry(), "") << "no menu entry running it";
     }
   }
 }
