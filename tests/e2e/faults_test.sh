@@ -114,13 +114,13 @@ FAULT_PAGE_RGB="29,33,39"
 
 # Kills the view's web processes until the view stops bringing its page back
 # and shows its own page instead; the budget is three reloads a minute, so
-# that takes four deaths in a row, or five when one before them has just left
-# the minute (a slow machine).
+# that takes four deaths within a minute: more on a slow machine, where
+# earlier deaths leave the minute before the fourth.
 given_up() { e2e_pixel_is $(view_point 20 20) "$FAULT_PAGE_RGB"; }
 reloaded_or_given_up() { given_up || e2e_logged "GET /[^ ]* 200"; }
 killed_until_given_up() {
   local round pid
-  for round in 1 2 3 4 5; do
+  for round in 1 2 3 4 5 6 7 8; do
     e2e_log_mark
     for pid in $(web_processes); do kill -KILL "$pid"; done
     wait_until 20 reloaded_or_given_up || return 1
