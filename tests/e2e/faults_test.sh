@@ -42,12 +42,14 @@ fresh_launcher() {
 # The launcher's minimise button iconifies it and the taskbar brings it back
 # painted; a drag on its artwork moves it by the pointer's travel (LX and LY
 # follow it).
-# The launcher's window as it is now. Once in a while, after its web process
-# was killed, the window first found has gone while the launcher runs on with
-# another; that is reported, not failed, until it is understood.
+# The launcher's window as it is now, by its process and its exact name (a
+# search by name alone once found another launcher's window on its way out,
+# or one of our untitled menus). Should it ever change, the X windows the
+# launcher made and lost are shown.
 current_launcher() {
   local now
-  now=$(xdotool search --onlyvisible --pid "$launcher_pid" --name '^VelnariQuorleth$' 2>/dev/null | head -n1)
+  now=$(xdotool search --onlyvisible --pid "$launcher_pid" --name '^VelnariQuorleth$' 2>/dev/null |
+    e2e_named_exactly VelnariQuorleth | head -n1)
   [ -n "$now" ] || return 1
   if [ "$now" != "$launcher" ]; then
     echo "note: the launcher's window is now $now (was $launcher); its X windows:"

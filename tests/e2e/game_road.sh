@@ -45,7 +45,8 @@ start_launcher() {  # start_launcher PROGRAM
   e2e_pids+=("$launcher_pid")
   # Its own window: one of an earlier launcher may still be on its way out.
   find_launcher() {
-    launcher=$(xdotool search --onlyvisible --pid "$launcher_pid" --name '^VelnariQuorleth$' 2>/dev/null | head -n1)
+    launcher=$(xdotool search --onlyvisible --pid "$launcher_pid" --name '^VelnariQuorleth$' 2>/dev/null |
+    e2e_named_exactly VelnariQuorleth | head -n1)
     [ -n "$launcher" ]
   }
   painted() { grep -q '^velnariquorleth: first paint "VelnariQuorleth"' "$e2e_tmp/launcher.err"; }
