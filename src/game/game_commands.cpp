@@ -63,10 +63,12 @@ void CGameViewDlg::OnBtnToTray() {
   m_nid.uFlags = NIF_MESSAGE | NIF_ICON;
   m_nid.uCallbackMessage = WM_TRAY_NOTIFY;
   m_nid.hIcon = m_hIcon;
-  Shell_NotifyIconA(NIM_ADD, &m_nid);
-  m_bInTray = true;
+  // Hidden without an icon that shows, the window could not be brought back:
+  // where nothing shows the icon it stays on the taskbar, minimised.
+  bool iconShown = Shell_NotifyIconA(NIM_ADD, &m_nid) != FALSE;
+  m_bInTray = iconShown;
   ShowWindow(SW_MINIMIZE);
-  ShowWindow(SW_HIDE);
+  if (iconShown) ShowWindow(SW_HIDE);
 }
 
 void CGameViewDlg::RemoveTrayIcon() {

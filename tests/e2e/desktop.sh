@@ -63,7 +63,9 @@ e2e_finish() {
   ((e2e_failures == 0))
 }
 
-# A private home and a fresh display with IceWM and its taskbar.
+# A private home and a fresh display with IceWM and its taskbar. Set before:
+# E2E_SCREEN (default 1920x1080x24) and E2E_ICEWM_PREFERENCES (lines of
+# IceWM's preferences, such as TaskBarEnableSystemTray=0).
 e2e_start_desktop() {
   export HOME=$e2e_tmp/home
   export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
@@ -72,9 +74,14 @@ e2e_start_desktop() {
   chmod 700 "$XDG_RUNTIME_DIR"
   export NO_AT_BRIDGE=1
   unset WAYLAND_DISPLAY
+  # No session bus of the caller's: its panel could show our tray icon.
+  unset DBUS_SESSION_BUS_ADDRESS
+  export ICEWM_PRIVCFG=$e2e_tmp/icewm
+  mkdir -p "$ICEWM_PRIVCFG"
+  printf '%s\n' "${E2E_ICEWM_PREFERENCES:-}" >"$ICEWM_PRIVCFG/preferences"
   # Xvfb picks a free display and writes its number when it is ready; no
   # reset when the last client leaves, which would clear the root colour.
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$e2e_tmp/display" >"$e2e_tmp/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1920x1080x24}" -nolisten tcp -noreset 3>"$e2e_tmp/display" >"$e2e_tmp/xvfb.log" 2>&1 &
   e2e_pids+=($!)
   wait_until 30 test -s "$e2e_tmp/display" || { echo "Xvfb did not start"; cat "$e2e_tmp/xvfb.log"; return 1; }
   export DISPLAY=":$(head -n1 "$e2e_tmp/display")"
@@ -83,6 +90,16 @@ e2e_start_desktop() {
   wait_until 30 e2e_has_workarea || { echo "IceWM did not start"; cat "$e2e_tmp/icewm.log"; return 1; }
   xsetroot -solid "$E2E_ROOT_COLOUR"
   wait_until 10 e2e_pixel_is 5 5 "$E2E_ROOT_RGB"
+}
+
+# A session bus of this desktop's own (at $XDG_RUNTIME_DIR/bus).
+e2e_start_session_bus() {
+  dbus-daemon --session --nofork --nopidfile --address="unix:path=$XDG_RUNTIME_DIR/bus" --print-address=3 \
+    3>"$e2e_tmp/bus" >"$e2e_tmp/bus.log" 2>&1 &
+  e2e_pids+=($!)
+  wait_until 10 test -s "$e2e_tmp/bus" || { echo "dbus-daemon did not start"; cat "$e2e_tmp/bus.log"; return 1; }
+  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$e2e_tmp/bus")
+  export DBUS_SESSION_BUS_ADDRESS
 }
 
 e2e_has_workarea() { xprop -root _NET_WORKAREA 2>/dev/null | grep -q '= '; }

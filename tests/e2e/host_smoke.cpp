@@ -1,12 +1,14 @@
 // A small program on the layer and the GTK host, for the desktop tests of the
 // host alone: one shaped top-level window, painted in two known colours,
-// dragged from anywhere, with a popup menu, a message box and a tray icon.
+// dragged from anywhere, with a popup menu, a message box, a tray icon and a
+// URL handed to the desktop's handler.
 // It reports what reached it on stdout, one line each.
 #include <cstdio>
 #include <string>
 
 #include "platform/host/gtk/gtk_host.h"
 #include "platform/resources/resources.h"
+#include "platform/shell/shell.h"
 #include "platform/user/menu.h"
 #include "platform/user/user.h"
 
@@ -68,13 +70,21 @@ LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         int answer = MessageBoxA(hwnd, "继续吗?", "HostSmoke", MB_YESNO | MB_ICONQUESTION);
         Report("box " + std::to_string(answer));
       }
+      if (wParam == 'U') {
+        HINSTANCE result = ShellExecuteA(hwnd, "open", "http://127.0.0.1:8765/from-host?a=1&b=two%20words", nullptr,
+                                         nullptr, SW_SHOWNORMAL);
+        Report(std::string("opened ") + (reinterpret_cast<INT_PTR>(result) > 32 ? "1" : "0"));
+      }
       if (wParam == 'T') {
         host::NotifyIconRequest icon;
         icon.hwnd = hwnd;
         icon.id = 1;
         icon.callbackMessage = kTrayMessage;
         icon.icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(128));
-        Report(std::string("tray added ") + (host::CurrentHost().AddNotifyIcon(icon) ? "1" : "0"));
+        host::NotifyIconShown shown = host::CurrentHost().AddNotifyIcon(icon);
+        Report(std::string("tray added ") + (shown == host::NotifyIconShown::XEmbedTray           ? "xembed"
+                                             : shown == host::NotifyIconShown::StatusNotifierItem ? "item"
+                                                                                                  : "nowhere"));
       }
       return DefWindowProcA(hwnd, message, wParam, lParam);
     case kTrayMessage:

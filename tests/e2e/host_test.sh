@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The GTK host on a real desktop, through the small program host_smoke: its
 # window's pixels and shape, taskbar entry, keys, the move loop, the popup
-# menu, the message box, the tray icon and the system close.
+# menu, the message box, the tray icon, a URL opened with the desktop's
+# handler, and the system close.
 # Usage: host_test.sh path/to/host_smoke
 set -u
 program=${1:?usage: host_test.sh HOST_SMOKE}
@@ -11,8 +12,26 @@ e2e_start_desktop || exit 1
 artifacts=${E2E_ARTIFACTS:-$e2e_tmp/artifacts}
 mkdir -p "$artifacts"
 
+# The desktop's handler of http URLs, as GIO finds it: a desktop entry and
+# the user's default. It writes down its argument and whether GDK_SCALE
+# reached it. An xdg-open on the path says if anyone used that instead.
+opened=$e2e_tmp/opened
+mkdir -p "$e2e_tmp/bin" "$XDG_DATA_HOME/applications"
+cat >"$e2e_tmp/bin/record-url" <<EOF
+#!/bin/sh
+printf '%s GDK_SCALE=%s\\n' "\$1" "\${GDK_SCALE-unset}" >>"$opened"
+EOF
+cat >"$e2e_tmp/bin/xdg-open" <<EOF
+#!/bin/sh
+echo xdg-open >>"$opened"
+EOF
+chmod +x "$e2e_tmp/bin/record-url" "$e2e_tmp/bin/xdg-open"
+printf '[Desktop Entry]\nType=Application\nName=URL recorder\nExec=%s %%u\nMimeType=x-scheme-handler/http;\nNoDisplay=true\n' \
+  "$e2e_tmp/bin/record-url" >"$XDG_DATA_HOME/applications/url-recorder.desktop"
+printf '[Default Applications]\nx-scheme-handler/http=url-recorder.desktop\n' >"$XDG_CONFIG_HOME/mimeapps.list"
+
 out=$e2e_tmp/out.txt
-"$program" 200 150 >"$out" 2>"$e2e_tmp/err.txt" &
+PATH="$e2e_tmp/bin:$PATH" env -u GDK_SCALE "$program" 200 150 >"$out" 2>"$e2e_tmp/err.txt" &
 pid=$!
 e2e_pids+=("$pid")
 said() { grep -qx "$1" "$out"; }
@@ -79,7 +98,7 @@ check "Alt+N answers no" wait_until 10 said "box 7"
 # The tray icon: presses are posted as the callback message.
 xdotool windowactivate --sync "$wid" 2>/dev/null
 xdotool key t
-check "tray icon added" wait_until 10 said "tray added 1"
+check "tray icon added to the XEmbed tray" wait_until 10 said "tray added xembed"
 icon=
 find_icon() {
   local w
@@ -99,6 +118,15 @@ if [ -n "$icon" ]; then
   check "right press on the tray icon" wait_until 10 said "tray 1 516"
 fi
 e2e_screenshot "$artifacts/host-tray.png"
+
+# A URL goes to the desktop's handler through GIO, with our environment as
+# it was given (no GDK_SCALE of ours).
+xdotool windowactivate --sync "$wid" 2>/dev/null
+xdotool key u
+check "ShellExecuteA reports the URL opened" wait_until 10 said "opened 1"
+check "the desktop's handler got it, without GDK_SCALE" \
+  wait_until 10 grep -qxF "http://127.0.0.1:8765/from-host?a=1&b=two%20words GDK_SCALE=unset" "$opened"
+check "and nobody ran xdg-open" eval '! grep -qx xdg-open "$opened"'
 
 # The system's close ends the program.
 xdotool windowactivate --sync "$wid" 2>/dev/null

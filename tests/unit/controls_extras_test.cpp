@@ -72,7 +72,7 @@ TEST_F(ExtrasTest, ClickActionsInOrder) {
     EXPECT_EQ(host_.Menus().size() - menusBefore, c.menusShown) << c.name;
     ASSERT_EQ(opened_.size(), c.linksOpened) << c.name;
     if (c.linksOpened) {
-      EXPECT_EQ(opened_[0], (std::vector<std::string>{"xdg-open", "http://127.0.0.1:8765/news"}));
+      EXPECT_EQ(opened_[0], (std::vector<std::string>{"open", "http://127.0.0.1:8765/news"}));
     }
     ASSERT_FALSE(parent_->commands.empty()) << c.name;
     EXPECT_EQ(parent_->commands.front(), (std::pair<WORD, WORD>{77, BN_CLICKED})) << c.name;

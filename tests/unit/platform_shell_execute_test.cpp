@@ -1,5 +1,5 @@
 // ShellExecuteA: the Start pin's desktop entry and icon, the quoting of its
-// Exec line, and opening files and URLs through xdg-open (recorded here).
+// Exec line, and opening files and URLs with the user's handler (recorded here).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -140,7 +140,7 @@ TEST(PlatformShellDesktopEntry, CommandLinesSplitAsThePlatformSplitsThem) {
   }
 }
 
-TEST_F(PlatformShellExecute, OpenGoesToXdgOpenWithAnArgumentVector) {
+TEST_F(PlatformShellExecute, OpenHandsUrlsAsTheyAreAndFilesAsAbsoluteUris) {
   std::string url = "https://example.invalid/a b?x=1&y=$(id)";
   EXPECT_GT(Execute(nullptr, url), 32);
   std::string folder = home_.MakeFolder("docs");
@@ -149,9 +149,9 @@ TEST_F(PlatformShellExecute, OpenGoesToXdgOpenWithAnArgumentVector) {
   shell_test::WriteFile(folder + "/read me.txt", "");
   EXPECT_GT(Execute("Open", home_.path() + "\\docs\\read me.txt"), 32);
   EXPECT_EQ(spawned_, (std::vector<std::vector<std::string>>{
-                          {"xdg-open", url},
-                          {"xdg-open", folder + "/-rf"},  // absolute: never an option
-                          {"xdg-open", folder + "/read me.txt"},
+                          {"open", url},
+                          {"open", "file://" + folder + "/-rf"},
+                          {"open", "file://" + folder + "/read%20me.txt"},
                       }));
 }
 

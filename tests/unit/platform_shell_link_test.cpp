@@ -2,7 +2,10 @@
 // that Save writes (read by hand and by lnkinfo) and Load reading it back.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -207,6 +210,46 @@ TEST(PlatformShellLink, SaveReplacesAndTakesBackslashSeparators) {
   EXPECT_EQ(LoadLink(linkPath).arguments, "cc") << "the old, longer file is gone";
   EXPECT_FALSE(std::filesystem::exists(linkPath + ".tmp"));
   EXPECT_FALSE(std::filesystem::exists(home.path() + "/Desktop\\x.lnk"));
+}
+
+// Beside a link on the desktop, the entry that Linux file managers start:
+// rewritten with the link, never through a planted symbolic link, and gone
+// when the link's target cannot stand in one.
+TEST(PlatformShellLink, OnTheDesktopALauncherEntryFollowsTheLink) {
+  ScopedHome home;
+  std::string desktop = home.Desktop();
+  std::string launcher = desktop + "/VelnariQuorleth.desktop";
+  std::string victim = home.path() + "/victim";
+  shell_test::WriteFile(victim, "keep");
+  std::filesystem::create_symlink(victim, launcher);
+
+  SaveLink("/opt/Velnari Quorleth/velnariquorleth", "cc", home.path() + "/Desktop\\VelnariQuorleth.lnk");
+  EXPECT_EQ(ReadFile(victim), "keep");
+  struct stat info {};
+  ASSERT_EQ(lstat(launcher.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_EQ(info.st_mode & 0777, 0755u) << "executable";
+  std::string icon = home.path() + "/.local/share/icons/velnariquorleth.png";
+  EXPECT_EQ(ReadFile(launcher),
+            "[Desktop Entry]\nType=Application\nVersion=1.0\nName=VelnariQuorleth\n"
+            "Exec=\"/opt/Velnari Quorleth/velnariquorleth\" cc\nIcon=" +
+                icon + "\nTerminal=false\nCategories=Game;\n");
+  EXPECT_EQ(ReadFile(icon).substr(0, 4), "\x89PNG");
+  EXPECT_EQ(shell_test::DesktopEntryProblems(launcher), "");
+
+  SaveLink("/usr/games/velnariquorleth", "cc", desktop + "/VelnariQuorleth.lnk");
+  EXPECT_NE(ReadFile(launcher).find("\nExec=/usr/games/velnariquorleth cc\n"), std::string::npos) << "replaced";
+  SaveLink("/usr/games/bell\a", "cc", desktop + "/VelnariQuorleth.lnk");
+  EXPECT_EQ(LoadLink(desktop + "/VelnariQuorleth.lnk").path, "/usr/games/bell\a");
+  EXPECT_FALSE(std::filesystem::exists(launcher)) << "would start what the link does not";
+
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(desktop)) names.push_back(e.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"VelnariQuorleth.lnk"}) << "no temporary left behind";
+
+  std::string elsewhere = home.MakeFolder("links");
+  SaveLink("/usr/games/velnariquorleth", "cc", elsewhere + "/VelnariQuorleth.lnk");
+  EXPECT_FALSE(std::filesystem::exists(elsewhere + "/VelnariQuorleth.desktop")) << "only on the desktop";
 }
 
 TEST(PlatformShellLink, LoadRefusesWhatIsNotAWholeLink) {

@@ -100,10 +100,23 @@ inline RunResult Run(const std::vector<std::string>& argv) {
   return result;
 }
 
-inline bool HaveLnkInfo() {
+inline bool HaveTool(const char* name) {
   for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
-    if (access((std::string(dir) + "/lnkinfo").c_str(), X_OK) == 0) return true;
+    if (access((std::string(dir) + "/" + name).c_str(), X_OK) == 0) return true;
   return false;
+}
+inline bool HaveLnkInfo() { return HaveTool("lnkinfo"); }
+
+// desktop-file-validate's complaints about a desktop entry: empty when it
+// passes. Without the tool (scripts/bootstrap installs it) it passes only
+// outside CI.
+inline std::string DesktopEntryProblems(const std::string& path) {
+  if (!HaveTool("desktop-file-validate")) {
+    const char* ci = std::getenv("CI");
+    return ci && std::string(ci) == "true" ? "desktop-file-validate is not installed" : "";
+  }
+  RunResult run = Run({"desktop-file-validate", path});
+  return run.status == 0 && run.output.empty() ? "" : "status " + std::to_string(run.status) + ": " + run.output;
 }
 
 // What lnkinfo reports of a link: the value after "<label>:" on its line.

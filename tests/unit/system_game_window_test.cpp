@@ -293,6 +293,29 @@ TEST_F(GameWindowTest, ToTheTrayAndBackWithALeftPressComesBackNormalWithTheMaxim
   EXPECT_NE(look, nullptr);
 }
 
+// Hidden with no icon anywhere, the window could never be brought back.
+TEST_F(GameWindowTest, WhereNothingShowsTheIconToTrayMinimisesToTheTaskbarInstead) {
+  bool minimised = false, visible = false, entry = false;
+  host_.SetTray(host::NotifyIconShown::Nowhere);
+  Then([&] { OpenGame(); });
+  Then([&] { PressButton(IDC_GAME_TOTRAY); });
+  Then([&] {
+    minimised = IsIconic(GameWindow()) != FALSE;
+    visible = IsWindowVisible(GameWindow()) != FALSE;
+    entry = host_.Record(GameWindow())->state.taskbarEntry;
+    host_.RequestShowState(GameWindow(), host::ShowState::Normal);  // the taskbar restores it
+  });
+  Then([&] {
+    EXPECT_TRUE(IsWindowVisible(GameWindow()) && !IsIconic(GameWindow()));
+    EndProgram();
+  });
+  RunLauncher();
+  EXPECT_TRUE(minimised);
+  EXPECT_TRUE(visible);
+  EXPECT_TRUE(entry);
+  EXPECT_TRUE(host_.NotifyIcons().empty());
+}
+
 TEST_F(GameWindowTest, TheTrayMenuExitAnsweredNoStaysAndYesRemovesTheIconFirstAndGoesBack) {
   struct Case {
     int answer;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -28,10 +29,13 @@ std::string ThisExecutable() {
   return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
 }
 
+const std::vector<std::string> kBoth{"VelnariQuorleth.desktop", "VelnariQuorleth.lnk"};
+
 std::vector<std::string> Files(const std::string& folder) {
   std::vector<std::string> names;
   std::error_code ignored;
   for (const auto& e : std::filesystem::directory_iterator(folder, ignored)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
   return names;
 }
 
@@ -72,7 +76,7 @@ class ShortcutTest : public ::testing::Test {
 TEST_F(ShortcutTest, WritesTheLinkToThisExecutableWithCcAndPinsIt) {
   std::string desktop = home_.Desktop();
   CreateDesktopShortcut();
-  EXPECT_EQ(Files(desktop), std::vector<std::string>{"VelnariQuorleth.lnk"});
+  EXPECT_EQ(Files(desktop), kBoth);
   EXPECT_EQ(Pins(), std::vector<std::string>{desktop + "\\VelnariQuorleth.lnk"});
 
   std::string bytes = ReadFile(Link());
@@ -88,23 +92,27 @@ TEST_F(ShortcutTest, WritesTheLinkToThisExecutableWithCcAndPinsIt) {
   }
 }
 
-TEST_F(ShortcutTest, TheMenuEntryStartsTheLauncherWithCc) {
-  home_.Desktop();
+TEST_F(ShortcutTest, TheMenuEntryAndTheDesktopsEntryStartTheLauncherWithCc) {
+  std::string desktop = home_.Desktop();
   CreateDesktopShortcut();
-  std::string entry = Entry();
-  EXPECT_NE(entry.find("\nExec=" + shell::DesktopEntryExec(ThisExecutable(), {"cc"}) + "\n"), std::string::npos)
-      << entry;
-  EXPECT_NE(entry.find("\nName=VelnariQuorleth\n"), std::string::npos) << entry;
-  EXPECT_NE(entry.find("\nType=Application\n"), std::string::npos) << entry;
-  EXPECT_NE(entry.find("\nCategories=Game;\n"), std::string::npos) << entry;
+  for (const std::string& entry : {Entry(), ReadFile(desktop + "/VelnariQuorleth.desktop")}) {
+    EXPECT_NE(entry.find("\nExec=" + shell::DesktopEntryExec(ThisExecutable(), {"cc"}) + "\n"), std::string::npos)
+        << entry;
+    EXPECT_NE(entry.find("\nName=VelnariQuorleth\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nType=Application\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nCategories=Game;\n"), std::string::npos) << entry;
+  }
+  EXPECT_EQ(shell_test::DesktopEntryProblems(desktop + "/VelnariQuorleth.desktop"), "");
 }
 
 TEST_F(ShortcutTest, AgainRewritesTheLinkAndPinsAgainAndADeletedOneComesBack) {
   std::string desktop = home_.Desktop();
   CreateDesktopShortcut();
   shell_test::WriteFile(Link(), "stale");
+  shell_test::WriteFile(desktop + "/VelnariQuorleth.desktop", "stale");
   CreateDesktopShortcut();
-  EXPECT_EQ(Files(desktop), std::vector<std::string>{"VelnariQuorleth.lnk"});
+  EXPECT_EQ(Files(desktop), kBoth);
+  EXPECT_NE(ReadFile(desktop + "/VelnariQuorleth.desktop"), "stale");
   EXPECT_NE(ReadFile(Link()), "stale");
   EXPECT_EQ(Pins().size(), 2u) << "the pin is asked for at every start without arguments";
 
@@ -143,7 +151,7 @@ TEST_F(ShortcutTest, NoDesktopOrAPathPastMaxPathSkipsSaveAndPin) {
 }
 
 TEST_F(ShortcutTest, LinksPlantedAtItsFilesOrAtTheirOldTemporaryNamesAreNeverFollowed) {
-  const std::string files[] = {home_.Desktop() + "/VelnariQuorleth.lnk",
+  const std::string files[] = {home_.Desktop() + "/VelnariQuorleth.lnk", home_.Desktop() + "/VelnariQuorleth.desktop",
                                home_.MakeFolder(".local/share/applications") + "/velnariquorleth.desktop",
                                home_.MakeFolder(".local/share/icons") + "/velnariquorleth.png"};
   for (const char* planted : {"", ".tmp"}) {
@@ -157,15 +165,22 @@ TEST_F(ShortcutTest, LinksPlantedAtItsFilesOrAtTheirOldTemporaryNamesAreNeverFol
     }
     CreateDesktopShortcut();
     EXPECT_EQ(Pins().size(), 1u);
+    std::vector<std::string> expected;
     for (std::size_t i = 0; i < std::size(files); ++i) {
       SCOPED_TRACE(files[i]);
       EXPECT_EQ(ReadFile(victims[i]), "precious");
       EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(files[i])));
       EXPECT_GT(std::filesystem::file_size(files[i]), 0u);
-      std::vector<std::string> names = Files(std::filesystem::path(files[i]).parent_path());
-      EXPECT_EQ(names.size(), *planted ? 2u : 1u) << "the file, the planted link, nothing else";
-      std::filesystem::remove(files[i] + planted);
+      expected.push_back(files[i]);
+      if (*planted) expected.push_back(files[i] + planted);
     }
+    // Our files and the planted links, no temporary file left behind.
+    for (const std::string& file : files)
+      for (const std::string& name : Files(std::filesystem::path(file).parent_path())) {
+        std::string path = std::filesystem::path(file).parent_path() / name;
+        EXPECT_NE(std::find(expected.begin(), expected.end(), path), expected.end()) << path;
+      }
+    for (const std::string& file : files) std::filesystem::remove(file + planted);
   }
 }
 
@@ -201,7 +216,7 @@ TEST_F(ShortcutTest, AProgramPathPastMaxPathSkipsSaveAndPin) {
       EXPECT_TRUE(shell::ParseLinkFile({bytes.begin(), bytes.end()}, &link));
       EXPECT_EQ(link.targetPath, program);
       EXPECT_NE(Entry().find("Exec=" + program + " cc\n"), std::string::npos);
-      std::filesystem::remove(Link());
+      for (const std::string& name : Files(desktop)) std::filesystem::remove(desktop + "/" + name);
       std::filesystem::remove(home_.path() + "/.local/share/applications/velnariquorleth.desktop");
     } else {
       EXPECT_TRUE(Files(desktop).empty()) << "no link to a path cut short";

@@ -32,6 +32,10 @@ struct MenuItem {
   bool grayed = false;
 };
 
+// What shows a notification icon: a StatusNotifierItem host on the session
+// bus, an XEmbed tray manager, or nothing on this desktop.
+enum class NotifyIconShown { Nowhere, StatusNotifierItem, XEmbedTray };
+
 struct NotifyIconRequest {
   HWND hwnd = nullptr;
   UINT id = 0;
@@ -84,7 +88,9 @@ class Host {
   // Returns the chosen item's id, or 0 when the menu was dismissed.
   virtual UINT TrackPopupMenu(HWND owner, const std::vector<MenuItem>& items, POINT at, UINT flags,
                               const RECT* exclude) = 0;
-  virtual bool AddNotifyIcon(const NotifyIconRequest& request) = 0;
+  // Nowhere when no tray of the desktop can show it (no icon is kept then),
+  // or when the window has an icon of that id already.
+  virtual NotifyIconShown AddNotifyIcon(const NotifyIconRequest& request) = 0;
   virtual bool DeleteNotifyIcon(HWND hwnd, UINT id) = 0;
 };
 

@@ -12,7 +12,8 @@ BOOL Shell_NotifyIconA(DWORD message, NOTIFYICONDATAA* data) {
       if (data->uFlags & NIF_MESSAGE) request.callbackMessage = data->uCallbackMessage;
       if (data->uFlags & NIF_ICON) request.icon = data->hIcon;
       if (data->uFlags & NIF_TIP) request.tip = data->szTip;
-      return host::CurrentHost().AddNotifyIcon(request) ? TRUE : FALSE;
+      // Success only when something on the desktop shows the icon.
+      return host::CurrentHost().AddNotifyIcon(request) != host::NotifyIconShown::Nowhere ? TRUE : FALSE;
     }
     case NIM_DELETE:
       return host::CurrentHost().DeleteNotifyIcon(data->hWnd, data->uID) ? TRUE : FALSE;

@@ -1,6 +1,7 @@
 #include "platform/shell/replace_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/random.h>
 #include <unistd.h>
 
@@ -41,7 +42,7 @@ bool WriteAll(int fd, std::span<const unsigned char> bytes) {
 
 }  // namespace
 
-bool ReplaceFileContents(const std::string& path, std::span<const unsigned char> bytes) {
+bool ReplaceFileContents(const std::string& path, std::span<const unsigned char> bytes, std::optional<mode_t> mode) {
   if (path.empty() || path.back() == '/') return false;
   std::string temp;
   int fd = -1;
@@ -51,7 +52,7 @@ bool ReplaceFileContents(const std::string& path, std::span<const unsigned char>
     if (fd < 0 && errno != EEXIST) return false;
   }
   if (fd < 0) return false;
-  bool written = WriteAll(fd, bytes) && fdatasync(fd) == 0;
+  bool written = (!mode || fchmod(fd, *mode) == 0) && WriteAll(fd, bytes) && fdatasync(fd) == 0;
   written = close(fd) == 0 && written;
   if (!written || rename(temp.c_str(), path.c_str()) != 0) {
     unlink(temp.c_str());
@@ -60,8 +61,8 @@ bool ReplaceFileContents(const std::string& path, std::span<const unsigned char>
   return true;
 }
 
-bool ReplaceFileContents(const std::string& path, std::string_view text) {
-  return ReplaceFileContents(path, std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
+bool ReplaceFileContents(const std::string& path, std::string_view text, std::optional<mode_t> mode) {
+  return ReplaceFileContents(path, std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()), mode);
 }
 
 }  // namespace shell

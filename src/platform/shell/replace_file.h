@@ -6,6 +6,9 @@
 // a reader sees the old file or the new one, never half of one.
 #pragma once
 
+#include <sys/types.h>
+
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,8 +16,10 @@
 namespace shell {
 
 // False when anything fails; the path is then as it was, and no temporary
-// file is left behind. The new file's mode is 0666 less the umask.
-bool ReplaceFileContents(const std::string& path, std::span<const unsigned char> bytes);
-bool ReplaceFileContents(const std::string& path, std::string_view text);
+// file is left behind. The new file's mode is 0666 less the umask, or `mode`
+// exactly when one is given (0755 for a desktop entry to be started).
+bool ReplaceFileContents(const std::string& path, std::span<const unsigned char> bytes,
+                         std::optional<mode_t> mode = std::nullopt);
+bool ReplaceFileContents(const std::string& path, std::string_view text, std::optional<mode_t> mode = std::nullopt);
 
 }  // namespace shell

@@ -103,7 +103,8 @@ struct ShellExecuteCall {
 };
 // Every ShellExecuteA call so far, oldest first; taking them clears them.
 std::vector<ShellExecuteCall> TakeShellExecuteCalls();
-// While set, programs are recorded here instead of being started.
+// While set, what would be opened is recorded here as {"open", uri} instead
+// of going to its handler.
 void RecordSpawnsInstead(std::vector<std::vector<std::string>>* sink);
 // Makes the next CoInitialize, CoCreateInstance or IPersistFile
 // QueryInterface fail once.

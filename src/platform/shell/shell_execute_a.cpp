@@ -1,21 +1,19 @@
-// ShellExecuteA: the Start pin of a link, or the user's default handler by
-// xdg-open, started with an argument vector and never through a shell.
-#include <spawn.h>
+// ShellExecuteA: the Start pin of a link, or the user's default handler for
+// a URL or file as the desktop's own file associations name it (GIO: the
+// desktop's mime handlers, or the portal inside a sandbox), never a shell.
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/shell/shell.h"
 #include "platform/shell/start_pin.h"
 
-extern char** environ;
+#include <gio/gio.h>
 
 namespace shell {
 namespace {
@@ -46,23 +44,20 @@ bool IsUrl(const std::string& text) {
   return true;
 }
 
-int Spawn(const std::vector<std::string>& argv) {
+// The handler is started with our own environment, as the user gave it.
+int OpenWithHandler(const std::string& uri) {
   if (spawnSink) {
-    spawnSink->push_back(argv);
+    spawnSink->push_back({"open", uri});
     return kSuccess;
   }
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return SE_ERR_NOASSOC;
-  // The handler may outlive the call; reap it without blocking the caller.
-  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
-  return kSuccess;
+  GError* error = nullptr;
+  bool launched = g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error) != FALSE;
+  if (error) g_error_free(error);
+  return launched ? kSuccess : SE_ERR_NOASSOC;
 }
 
 int Open(const std::string& file, const std::string& directory) {
-  if (IsUrl(file)) return Spawn({"xdg-open", file});
+  if (IsUrl(file)) return OpenWithHandler(file);
   std::string path = FileSystemPath(file);
   if (path[0] != '/') {
     std::string base = directory.empty() ? std::string() : FileSystemPath(directory);
@@ -71,12 +66,16 @@ int Open(const std::string& file, const std::string& directory) {
       if (!getcwd(cwd, sizeof cwd)) return SE_ERR_FNF;
       base = cwd;
     }
-    // Absolute, so a name that starts with "-" never reads as an option.
+    // Absolute: a file URI names one file, whatever our working folder.
     path = base + "/" + path;
   }
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) return SE_ERR_FNF;
-  return Spawn({"xdg-open", path});
+  gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+  if (!uri) return SE_ERR_FNF;
+  int result = OpenWithHandler(uri);
+  g_free(uri);
+  return result;
 }
 
 int Execute(const std::string& verb, const std::string& file, const std::string& directory) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/kernel/kernel.h"
+#include "platform/shell/desktop_launcher.h"
 #include "platform/shell/replace_file.h"
 #include "platform/shell/shell.h"
 
@@ -183,7 +184,9 @@ class ShellLink final : public ComObject<IShellLinkA, IPersistFile> {
   HRESULT Save(LPCOLESTR fileName, BOOL remember) override {
     std::u16string name = fileName ? std::u16string(fileName) : current_;
     if (name.empty()) return E_INVALIDARG;
-    if (!ReplaceFileContents(FileSystemPath(Utf8(name)), BuildLinkFile(link_))) return STG_E_WRITEFAULT;
+    std::string path = FileSystemPath(Utf8(name));
+    if (!ReplaceFileContents(path, BuildLinkFile(link_))) return STG_E_WRITEFAULT;
+    UpdateDesktopLauncher(path, link_);
     if (remember || !fileName) {
       current_ = name;
       dirty_ = false;

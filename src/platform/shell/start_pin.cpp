@@ -218,6 +218,29 @@ std::vector<std::string> SplitCommandLine(const std::string& commandLine) {
   return out;
 }
 
+std::string DesktopFileId(const std::string& name) {
+  // A desktop-file id takes letters, digits, "-", "_" and "." only.
+  std::string id;
+  for (unsigned char c : name) id += std::isalnum(c) || c == '-' || c == '_' ? static_cast<char>(std::tolower(c)) : '_';
+  return id;
+}
+
+std::string WriteModuleIcon(const std::string& id) {
+  std::string data = XdgFolder("XDG_DATA_HOME", ".local/share");
+  std::string iconPath = data + "/icons/" + id + ".png";
+  if (data.empty() || !MakeFolders(data + "/icons") || !WriteModuleIconPng(iconPath)) return {};
+  return iconPath;
+}
+
+std::string ApplicationEntry(const std::string& name, const std::string& exec, const std::string& iconPath) {
+  std::string escapedName, escapedIcon;
+  if (exec.empty() || !EscapeString(name, &escapedName)) return {};
+  std::string iconLine;
+  if (!iconPath.empty() && EscapeString(iconPath, &escapedIcon)) iconLine = "Icon=" + escapedIcon + "\n";
+  return "[Desktop Entry]\nType=Application\nVersion=1.0\nName=" + escapedName + "\nExec=" + exec + "\n" + iconLine +
+         "Terminal=false\nCategories=Game;\n";
+}
+
 int PinToStart(const std::string& linkPath) {
   std::string path = FileSystemPath(linkPath);
   struct stat info {};
@@ -233,22 +256,12 @@ int PinToStart(const std::string& linkPath) {
   LinkContents link;
   if (int result = LoadLink(linkPath, &link); result != kSuccess) return result;
   std::string exec = DesktopEntryExec(FileSystemPath(link.target), SplitCommandLine(link.arguments));
-  std::string escapedName;
-  if (exec.empty() || !EscapeString(name, &escapedName)) return SE_ERR_NOASSOC;
+  if (ApplicationEntry(name, exec, {}).empty()) return SE_ERR_NOASSOC;
 
-  // A desktop-file id takes letters, digits, "-", "_" and "." only.
-  std::string id;
-  for (unsigned char c : name) id += std::isalnum(c) || c == '-' || c == '_' ? static_cast<char>(std::tolower(c)) : '_';
-
+  std::string id = DesktopFileId(name);
   std::string data = XdgFolder("XDG_DATA_HOME", ".local/share");
   if (data.empty() || !MakeFolders(data + "/applications")) return SE_ERR_ACCESSDENIED;
-  std::string iconLine;
-  std::string iconPath = data + "/icons/" + id + ".png", escapedIcon;
-  if (MakeFolders(data + "/icons") && WriteModuleIconPng(iconPath) && EscapeString(iconPath, &escapedIcon))
-    iconLine = "Icon=" + escapedIcon + "\n";
-
-  std::string entry = "[Desktop Entry]\nType=Application\nVersion=1.0\nName=" + escapedName + "\nExec=" + exec +
-                      "\n" + iconLine + "Terminal=false\nCategories=Game;\n";
+  std::string entry = ApplicationEntry(name, exec, WriteModuleIcon(id));
   if (!ReplaceFileContents(data + "/applications/" + id + ".desktop", entry)) return SE_ERR_ACCESSDENIED;
   return kSuccess;
 }

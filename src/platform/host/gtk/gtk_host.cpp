@@ -2,6 +2,7 @@
 // time, waiting for events and the pointer grab of the move loop.
 #include "platform/host/gtk/gtk_host.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -13,23 +14,20 @@
 
 namespace host {
 
+// The layer's pixels are GDK's application pixels: on a screen of scale n each
+// one is n x n pixels of the device, and GDK converts places and input.
 GtkHost::GtkHost(int* argc, char*** argv) : impl_(std::make_unique<Impl>()) {
-  // Our surfaces are device pixels; GDK must never scale them.
-  g_setenv("GDK_SCALE", "1", TRUE);
   gdk_set_allowed_backends("x11");
   if (!gtk_init_check(argc, argv)) {
     const char* display = std::getenv("DISPLAY");
     std::fprintf(stderr, "velnariquorleth: cannot open the X display %s\n", display ? display : "(unset)");
     std::exit(1);
   }
-  GdkDisplay* display = gdk_display_get_default();
-  if (GDK_IS_X11_DISPLAY(display)) gdk_x11_display_set_window_scale(display, 1);
   impl_->trace = std::getenv("VELNARIQUORLETH_TRACE_PAINT") != nullptr;
 }
 
 GtkHost::~GtkHost() {
   EndPointerGrab();
-  for (auto& [key, entry] : impl_->icons) g_object_unref(entry->icon);
   impl_->icons.clear();
   for (auto& [child, entry] : impl_->natives) {
     if (GtkWidget* parent = gtk_widget_get_parent(entry.widget)) gtk_container_remove(GTK_CONTAINER(parent), entry.widget);
@@ -76,8 +74,10 @@ std::vector<long> RootCardinals(const char* name) {
 
 }  // namespace
 
-// The window manager's work area for the current desktop; without one, the
-// whole primary monitor.
+int ScreenScale() { return std::max(1, gdk_window_get_scale_factor(gdk_get_default_root_window())); }
+
+// The window manager's work area for the current desktop (given in device
+// pixels); without one, the whole primary monitor.
 RECT GtkHost::WorkArea() {
   std::vector<long> area = RootCardinals("_NET_WORKAREA");
   std::vector<long> current = RootCardinals("_NET_CURRENT_DESKTOP");
@@ -85,8 +85,9 @@ RECT GtkHost::WorkArea() {
   if (area.size() < 4 * (desktop + 1)) desktop = 0;
   if (area.size() >= 4 * (desktop + 1) && area[4 * desktop + 2] > 0 && area[4 * desktop + 3] > 0) {
     const long* a = &area[4 * desktop];
-    return {static_cast<LONG>(a[0]), static_cast<LONG>(a[1]), static_cast<LONG>(a[0] + a[2]),
-            static_cast<LONG>(a[1] + a[3])};
+    long scale = ScreenScale();
+    return {static_cast<LONG>(a[0] / scale), static_cast<LONG>(a[1] / scale), static_cast<LONG>((a[0] + a[2]) / scale),
+            static_cast<LONG>((a[1] + a[3]) / scale)};
   }
   GdkDisplay* display = gdk_display_get_default();
   GdkMonitor* monitor = gdk_display_get_primary_monitor(display);

@@ -43,7 +43,7 @@ class GtkHost : public Host {
   int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) override;
   UINT TrackPopupMenu(HWND owner, const std::vector<MenuItem>& items, POINT at, UINT flags,
                       const RECT* exclude) override;
-  bool AddNotifyIcon(const NotifyIconRequest& request) override;
+  NotifyIconShown AddNotifyIcon(const NotifyIconRequest& request) override;
   bool DeleteNotifyIcon(HWND hwnd, UINT id) override;
 
   struct Impl;

@@ -6,12 +6,15 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 // The layer's headers before GLib's: GLib defines TRUE and FALSE as macros.
 #include "platform/host/gtk/gtk_host.h"
 #include "platform/user/user.h"
 
 #include <gtk/gtk.h>
+
+#include "platform/host/gtk/gtk_status_notifier.h"
 
 namespace host {
 
@@ -38,10 +41,13 @@ struct NativeEntry {
   HWND top = nullptr;
 };
 
+// One notification icon: our StatusNotifierItem, or else a GtkStatusIcon.
 struct NotifyEntry {
   GtkHost::Impl* impl = nullptr;
   NotifyIconRequest request;
-  GObject* icon = nullptr;  // a GtkStatusIcon
+  std::unique_ptr<StatusNotifierItem> item;
+  GObject* icon = nullptr;  // a GtkStatusIcon in an XEmbed tray
+  ~NotifyEntry();
 };
 
 struct GtkHost::Impl {
@@ -72,6 +78,16 @@ cairo_region_t* CairoRegion(const gdi::Region& region);
 // gtk_xshape.cpp: the shape set on the X window itself; false when the X
 // shape call is not available (then GDK's own call does it).
 bool SetXShape(GtkWidget* window, const gdi::Region* shape);
+
+// gtk_xembed_tray.cpp: an XEmbed tray manager owns its selection; the X
+// window id of a GTK window (0 before it is realized).
+bool XEmbedTrayPresent();
+unsigned long NativeWindowId(GtkWidget* window);
+// gtk_images.cpp: an icon's pixels as A, R, G, B bytes; false without any.
+bool IconArgbBytes(HICON icon, int* width, int* height, std::vector<unsigned char>* bytes);
+
+// gtk_host.cpp: device pixels to a pixel of ours, on every side.
+int ScreenScale();
 
 // gtk_windows.cpp
 // The layer's narrow strings are UTF-8; anything else is taken as GB18030.

@@ -1,9 +1,20 @@
-// Notification-area icons: a GtkStatusIcon each (XEmbed tray), whose presses
-// reach the window as its callback message, posted at the press.
+// Notification-area icons, wherever this desktop shows them: a
+// StatusNotifierItem when a watcher with a host is on the session bus, else a
+// GtkStatusIcon in an XEmbed tray, else nowhere. Presses reach the window as
+// its callback message, posted at the press.
 #include "platform/host/gtk/gtk_host_impl.h"
 
 namespace host {
 namespace {
+
+// The layer learns the pointer only from its own windows; the tray's
+// callback reads it (GetCursorPos, for a menu at the pointer), so it must be
+// where the press was.
+void PostPress(NotifyEntry* entry, UINT mouse, POINT at) {
+  SetCursorPos(at.x, at.y);
+  PostMessageA(entry->request.hwnd, entry->request.callbackMessage, entry->request.id, mouse);
+  entry->impl->delivered = true;
+}
 
 gboolean OnIconPress(GObject*, GdkEventButton* e, gpointer data) {
   auto* entry = static_cast<NotifyEntry*>(data);
@@ -12,51 +23,83 @@ gboolean OnIconPress(GObject*, GdkEventButton* e, gpointer data) {
   if (e->button == 1) mouse = WM_LBUTTONDOWN;
   if (e->button == 3) mouse = WM_RBUTTONDOWN;
   if (!mouse) return FALSE;
-  // The layer learns the pointer only from its own windows; the tray's
-  // callback reads it (GetCursorPos, for a menu at the pointer), so it must
-  // be where the press was.
-  SetCursorPos(static_cast<int>(e->x_root), static_cast<int>(e->y_root));
-  PostMessageA(entry->request.hwnd, entry->request.callbackMessage, entry->request.id, mouse);
-  entry->impl->delivered = true;
+  PostPress(entry, mouse, {static_cast<LONG>(e->x_root), static_cast<LONG>(e->y_root)});
   return TRUE;
 }
 
-}  // namespace
+// The item's host gives device pixels of the screen; a host that gives no
+// place (0, 0) means the pointer's.
+POINT LayerPoint(int x, int y) {
+  GdkDisplay* display = gdk_display_get_default();
+  if (x == 0 && y == 0) {
+    gint px = 0, py = 0;
+    gdk_device_get_position(gdk_seat_get_pointer(gdk_display_get_default_seat(display)), nullptr, &px, &py);
+    return {px, py};
+  }
+  int scale = ScreenScale();
+  return {x / scale, y / scale};
+}
 
-bool GtkHost::AddNotifyIcon(const NotifyIconRequest& request) {
-  auto key = std::make_pair(request.hwnd, request.id);
-  if (impl_->icons.count(key)) return false;
-  auto entry = std::make_unique<NotifyEntry>();
-  entry->impl = impl_.get();
-  entry->request = request;
+std::unique_ptr<StatusNotifierItem> NewStatusNotifierItem(NotifyEntry* entry, TopWindow* owner) {
+  StatusNotifierSpec spec;
+  spec.id = g_get_prgname() ? g_get_prgname() : "velnariquorleth";
+  spec.title = owner && !owner->title.empty() ? owner->title : spec.id;
+  spec.tip = ToUtf8(entry->request.tip);
+  spec.windowId = owner ? static_cast<unsigned>(NativeWindowId(owner->window)) : 0;
+  StatusNotifierPixmap pixmap;
+  if (IconArgbBytes(entry->request.icon, &pixmap.width, &pixmap.height, &pixmap.argb))
+    spec.pixmaps.push_back(std::move(pixmap));
+  return StatusNotifierItem::Register(spec, [entry](StatusNotifierPress press, int x, int y) {
+    PostPress(entry, press == StatusNotifierPress::Activate ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, LayerPoint(x, y));
+  });
+}
+
+GObject* NewStatusIcon(NotifyEntry* entry) {
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   GtkStatusIcon* icon = gtk_status_icon_new();
-  if (GdkPixbuf* pixbuf = PixbufFromIcon(request.icon)) {
+  if (GdkPixbuf* pixbuf = PixbufFromIcon(entry->request.icon)) {
     gtk_status_icon_set_from_pixbuf(icon, pixbuf);
     g_object_unref(pixbuf);
   } else {
     gtk_status_icon_set_from_icon_name(icon, "application-x-executable");
   }
-  if (!request.tip.empty()) gtk_status_icon_set_tooltip_text(icon, ToUtf8(request.tip).c_str());
+  if (!entry->request.tip.empty()) gtk_status_icon_set_tooltip_text(icon, ToUtf8(entry->request.tip).c_str());
   gtk_status_icon_set_visible(icon, TRUE);
   G_GNUC_END_IGNORE_DEPRECATIONS
-  entry->icon = G_OBJECT(icon);
-  g_signal_connect(icon, "button-press-event", G_CALLBACK(OnIconPress), entry.get());
-  impl_->icons[key] = std::move(entry);
-  return true;
+  g_signal_connect(icon, "button-press-event", G_CALLBACK(OnIconPress), entry);
+  return G_OBJECT(icon);
 }
 
-bool GtkHost::DeleteNotifyIcon(HWND hwnd, UINT id) {
-  auto it = impl_->icons.find({hwnd, id});
-  if (it == impl_->icons.end()) return false;
-  GObject* icon = it->second->icon;
-  g_signal_handlers_disconnect_matched(icon, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, it->second.get());
+}  // namespace
+
+NotifyEntry::~NotifyEntry() {
+  if (!icon) return;
+  g_signal_handlers_disconnect_matched(icon, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   gtk_status_icon_set_visible(GTK_STATUS_ICON(icon), FALSE);
   G_GNUC_END_IGNORE_DEPRECATIONS
   g_object_unref(icon);
-  impl_->icons.erase(it);
-  return true;
 }
+
+NotifyIconShown GtkHost::AddNotifyIcon(const NotifyIconRequest& request) {
+  auto key = std::make_pair(request.hwnd, request.id);
+  if (impl_->icons.count(key)) return NotifyIconShown::Nowhere;
+  auto entry = std::make_unique<NotifyEntry>();
+  entry->impl = impl_.get();
+  entry->request = request;
+  NotifyIconShown shown = NotifyIconShown::Nowhere;
+  if ((entry->item = NewStatusNotifierItem(entry.get(), impl_->Find(request.hwnd)))) {
+    shown = NotifyIconShown::StatusNotifierItem;
+  } else if (XEmbedTrayPresent()) {
+    entry->icon = NewStatusIcon(entry.get());
+    shown = NotifyIconShown::XEmbedTray;
+  } else {
+    return NotifyIconShown::Nowhere;
+  }
+  impl_->icons[key] = std::move(entry);
+  return shown;
+}
+
+bool GtkHost::DeleteNotifyIcon(HWND hwnd, UINT id) { return impl_->icons.erase({hwnd, id}) > 0; }
 
 }  // namespace host

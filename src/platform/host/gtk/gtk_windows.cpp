@@ -67,6 +67,8 @@ gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   if (w->image) {
     cairo_set_source_surface(cr, w->image, 0, 0);
+    // At a scale of n each of our pixels is n x n alike, never blurred.
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
   } else {
     cairo_set_source_rgb(cr, 0, 0, 0);
   }

@@ -5,6 +5,7 @@
 // up at run time so that the program needs no link of its own to it.
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/host/gtk/gtk_host_impl.h"
@@ -39,6 +40,8 @@ bool SetXShape(GtkWidget* window, const gdi::Region* shape) {
   if (!combineRectangles || !combineMask || !gdkWindow || !GDK_IS_X11_WINDOW(gdkWindow)) return false;
   Display* display = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(gdkWindow));
   ::Window xid = GDK_WINDOW_XID(gdkWindow);
+  // X takes device pixels.
+  int scale = std::max(1, gdk_window_get_scale_factor(gdkWindow));
   for (int kind : {kShapeBounding, kShapeInput}) {
     if (!shape) {
       combineMask(display, xid, kind, 0, 0, None, kShapeSet);
@@ -46,8 +49,9 @@ bool SetXShape(GtkWidget* window, const gdi::Region* shape) {
     }
     std::vector<XRectangle> rects;
     for (const RECT& r : shape->Rects())
-      rects.push_back({static_cast<short>(r.left), static_cast<short>(r.top),
-                       static_cast<unsigned short>(r.right - r.left), static_cast<unsigned short>(r.bottom - r.top)});
+      rects.push_back({static_cast<short>(r.left * scale), static_cast<short>(r.top * scale),
+                       static_cast<unsigned short>((r.right - r.left) * scale),
+                       static_cast<unsigned short>((r.bottom - r.top) * scale)});
     combineRectangles(display, xid, kind, 0, 0, rects.data(), static_cast<int>(rects.size()), kShapeSet, kYXBanded);
   }
   return true;

@@ -148,12 +148,15 @@ UINT HeadlessHost::TrackPopupMenu(HWND owner, const std::vector<MenuItem>& items
   return 0;
 }
 
-bool HeadlessHost::AddNotifyIcon(const NotifyIconRequest& request) {
+NotifyIconShown HeadlessHost::AddNotifyIcon(const NotifyIconRequest& request) {
   auto key = std::make_pair(request.hwnd, request.id);
-  if (icons_.count(key)) return false;
+  if (icons_.count(key) || tray_ == NotifyIconShown::Nowhere) {
+    iconLog_.push_back("add-refused " + std::to_string(request.id));
+    return NotifyIconShown::Nowhere;
+  }
   icons_[key] = request;
   iconLog_.push_back("add " + std::to_string(request.id));
-  return true;
+  return tray_;
 }
 
 bool HeadlessHost::DeleteNotifyIcon(HWND hwnd, UINT id) {

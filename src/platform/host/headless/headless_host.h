@@ -74,6 +74,8 @@ class HeadlessHost : public Host {
   const std::vector<MenuRecord>& Menus() const { return menus_; }
   const std::map<std::pair<HWND, UINT>, NotifyIconRequest>& NotifyIcons() const { return icons_; }
   const std::vector<std::string>& NotifyIconLog() const { return iconLog_; }
+  // What shows icons on this desktop; a tray manager unless said otherwise.
+  void SetTray(NotifyIconShown tray) { tray_ = tray; }
 
   // What is shown.
   const WindowRecord* Record(HWND hwnd) const;
@@ -104,7 +106,7 @@ class HeadlessHost : public Host {
   int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) override;
   UINT TrackPopupMenu(HWND owner, const std::vector<MenuItem>& items, POINT at, UINT flags,
                       const RECT* exclude) override;
-  bool AddNotifyIcon(const NotifyIconRequest& request) override;
+  NotifyIconShown AddNotifyIcon(const NotifyIconRequest& request) override;
   bool DeleteNotifyIcon(HWND hwnd, UINT id) override;
 
  private:
@@ -125,6 +127,7 @@ class HeadlessHost : public Host {
   std::vector<MenuRecord> menus_;
   std::map<std::pair<HWND, UINT>, NotifyIconRequest> icons_;
   std::vector<std::string> iconLog_;
+  NotifyIconShown tray_ = NotifyIconShown::XEmbedTray;
 };
 
 }  // namespace host
