@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "platform/gdi/dib_decode.h"
@@ -39,7 +40,10 @@ bool DecodePng(Bytes bytes, IconBits* out) {
   std::uint32_t width = BigEndian32(bytes, 16), height = BigEndian32(bytes, 20);
   if (!IconImageSizeAllowed(width, height)) return false;
   PngReader reader{bytes};
-  cairo_surface_t* image = cairo_image_surface_create_from_png_stream(ReadPng, &reader);
+  // Destroyed however this ends: the pixels below may fail to be had.
+  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> owned(
+      cairo_image_surface_create_from_png_stream(ReadPng, &reader), &cairo_surface_destroy);
+  cairo_surface_t* image = owned.get();
   bool ok = cairo_surface_status(image) == CAIRO_STATUS_SUCCESS;
   cairo_format_t format = ok ? cairo_image_surface_get_format(image) : CAIRO_FORMAT_INVALID;
   ok = ok && (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24) &&
@@ -68,7 +72,6 @@ bool DecodePng(Bytes bytes, IconBits* out) {
     out->hasAlpha = true;
     out->bitsPerPixel = 32;
   }
-  cairo_surface_destroy(image);
   return ok;
 }
 
