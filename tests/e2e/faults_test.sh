@@ -81,16 +81,18 @@ alt_f4_ends_launcher() {
 
 # The engine's web processes under the launcher, one id a line.
 web_processes() { pgrep -P "$launcher_pid" -x WebKitWebProces; }
-# The first web process that keeps a processor busy over a second (sets SPINNER).
+# The first web process that stays runnable through a second (sets SPINNER):
+# its state, not its processor time, which a loaded machine may not give it.
 SPINNER=
 spinning_web_process() {
-  local pid before after ticks
-  ticks=$(getconf CLK_TCK)
+  local pid sample runnable
   for pid in $(web_processes); do
-    before=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null) || continue
-    sleep 1
-    after=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null) || continue
-    if ((after - before >= ticks / 2)); then SPINNER=$pid; return 0; fi
+    runnable=0
+    for sample in 1 2 3 4 5 6 7 8 9 10; do
+      [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" = R ] && runnable=$((runnable + 1))
+      sleep 0.1
+    done
+    if ((runnable >= 9)); then SPINNER=$pid; return 0; fi
   done
   return 1
 }
