@@ -170,6 +170,8 @@ TEST(FatalSignals, EachLeavesOneLineSayingWhyAndStillEndsTheProcessBySignal) {
          (void)!write(p[1], "x", 1);
        }},
       {SIGTERM, "velnariquorleth: ended by signal SIGTERM (asked to end)\n", [] { kill(getpid(), SIGTERM); }},
+      // Quiet by default: an alarm nobody set up for ends a process silently.
+      {SIGALRM, "velnariquorleth: ended by signal SIGALRM (alarm)\n", [] { alarm(1); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -14,8 +14,10 @@ struct FatalSignal {
   const char* text;  // "SIGSEGV (invalid memory access)"
 };
 
-// A crash, or an end asked from outside. SIGKILL cannot be caught; SIGUSR1
-// and SIGUSR2 are left alone: the browser engine's collector uses one.
+// Every signal whose default is to end the process, but SIGKILL (cannot be
+// caught), SIGUSR1 (the browser engine's collector takes it over and warns
+// when it finds a handler there) and the real-time signals (none is sent to
+// us; glibc keeps the first ones for itself).
 constexpr FatalSignal kFatal[] = {
     {SIGSEGV, "SIGSEGV (invalid memory access)"},
     {SIGBUS, "SIGBUS (bus error)"},
@@ -31,6 +33,13 @@ constexpr FatalSignal kFatal[] = {
     {SIGQUIT, "SIGQUIT (quit)"},
     {SIGXCPU, "SIGXCPU (processor time limit)"},
     {SIGXFSZ, "SIGXFSZ (file size limit)"},
+    {SIGALRM, "SIGALRM (alarm)"},
+    {SIGVTALRM, "SIGVTALRM (virtual alarm)"},
+    {SIGPROF, "SIGPROF (profiling timer)"},
+    {SIGIO, "SIGIO (input or output possible)"},
+    {SIGPWR, "SIGPWR (power failure)"},
+    {SIGSTKFLT, "SIGSTKFLT (stack fault)"},
+    {SIGUSR2, "SIGUSR2 (user signal 2)"},
 };
 
 void Write(const char* text) {
