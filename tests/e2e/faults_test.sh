@@ -22,6 +22,9 @@ if e2e_site_up; then
   exit 77
 fi
 
+# A fresh launcher's first page may take its web process a while to show on a
+# loaded machine (a new home: no caches yet): a minute.
+
 # The launcher's own artwork where the login view goes, while the view is
 # still hidden.
 ARTWORK_IN_VIEW="21,5,5" ARTWORK_POINT="300 200"
@@ -137,7 +140,7 @@ killed_until_given_up() {
 # ==== The web process dies under the login page.
 killed_login_road() {
   check "killed login: a launcher starts" fresh_launcher || return 1
-  check "killed login: the login page is shown" wait_until 30 login_page_shown
+  check "killed login: the login page is shown" wait_until 60 login_page_shown
   login_processes=$(web_processes)
   check "killed login: the launcher has a web process" test -n "$login_processes"
   e2e_log_mark
@@ -160,7 +163,7 @@ killed_login_road() {
 # ==== The web process dies under the game page: only the game view's.
 killed_game_road() {
   check "killed game: a launcher starts" fresh_launcher || return 1
-  wait_until 30 login_page_shown
+  wait_until 60 login_page_shown
   before_game=$(web_processes)
   check "killed game: the game page opens" visit crash 6
   check "killed game: the page is alive" wait_until 10 page_moving
@@ -198,7 +201,7 @@ fi
 # ==== The login server is down at start, then comes back.
 fresh_launcher || exit 1
 check "server down: the view shows a page over the artwork" \
-  wait_until 30 e2e_pixel_is_not $(view_point $ARTWORK_POINT) "$ARTWORK_IN_VIEW"
+  wait_until 60 e2e_pixel_is_not $(view_point $ARTWORK_POINT) "$ARTWORK_IN_VIEW"
 e2e_screenshot "$artifacts/faults-server-down.png"
 check "server down: a drag moves the launcher" launcher_drags
 check "server down: the launcher minimises and restores" launcher_minimises_and_restores
@@ -245,7 +248,7 @@ fresh_launcher || exit 1
 # The hand-over page's tiles across the view, and their colours.
 LONG_AT="295 68" ESCAPED_AT="295 204" RAW_AT="295 340"
 handover_shown() { e2e_pixel_is $(view_point $LONG_AT) "30,80,200" && e2e_pixel_is $(view_point $RAW_AT) "200,30,150"; }
-check "odd URLs: the hand-over page is shown" wait_until 30 handover_shown
+check "odd URLs: the hand-over page is shown" wait_until 60 handover_shown
 hand_over() {  # hand_over NAME TILE_AT LOGGED_REGEX
   e2e_log_mark
   click_view $2
@@ -280,7 +283,7 @@ check "odd URLs: the login page is shown after them" wait_until 20 login_page_sh
 # login page needs a fresh process there.
 faults game=loop
 fresh_launcher || exit 1
-wait_until 30 login_page_shown
+wait_until 60 login_page_shown
 check "loop: the looping game page opens" visit looper 5
 check "loop: a web process of the launcher spins" wait_until 20 spinning_web_process
 check "loop: the page is frozen" eval '! page_moving'
