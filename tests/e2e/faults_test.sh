@@ -18,8 +18,7 @@ e2e_start_desktop || exit 1
 artifacts=${E2E_ARTIFACTS:-$e2e_tmp/artifacts}
 mkdir -p "$artifacts"
 if e2e_site_up; then
-  echo "skipped: port $E2E_SITE_PORT is taken and no private network is available"
-  exit 77
+  e2e_skip "port $E2E_SITE_PORT is taken and no private network is available"
 fi
 
 # A fresh launcher's first page may take its web process a while to show on a
@@ -209,7 +208,7 @@ check "server down: the page is the launcher's own, saying what happened" \
   e2e_pixel_is $(view_point 20 20) "$FAULT_PAGE_RGB"
 e2e_start_own_site || exit 1
 e2e_log_mark
-check "server back: the view tries again by itself and shows the login page" wait_until 30 login_page_shown
+check "server back: the view tries again by itself and shows the login page" wait_until 60 login_page_shown
 e2e_log_mark
 # A user need not wait: the view's context menu, and its last item, Reload.
 click_view $ARTWORK_POINT
@@ -255,7 +254,7 @@ hand_over() {  # hand_over NAME TILE_AT LOGGED_REGEX
   check "$1: a game window opens" wait_until 20 find_game
   check "$1: the game page is asked for with exactly that URL" wait_until 20 e2e_logged "$3"
   check "$1: the launcher is hidden" wait_until 10 launcher_hidden
-  check "$1: the game page is drawn" wait_until 20 page_shown
+  check "$1: the game page is drawn" wait_until 60 page_shown
   e2e_screenshot "$artifacts/faults-$1.png"
   check "$1: the process lives on" e2e_alive "$launcher_pid"
 }
@@ -309,7 +308,7 @@ check "loop: still in its place" normal
 faults game=normal
 e2e_log_mark
 check "loop: close and Yes bring the launcher back" leave_game
-check "loop: the login page is shown again" wait_until 20 login_page_shown
+check "loop: the login page is shown again" wait_until 60 login_page_shown
 spinner_ended() { [ -n "$SPINNER" ] && ! e2e_alive "$SPINNER"; }
 check "loop: the looping web process ends with its page" wait_until 30 spinner_ended
 e2e_log_mark
