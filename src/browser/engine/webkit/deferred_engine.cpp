@@ -1,5 +1,6 @@
 #include "browser/engine/webkit/deferred_engine.h"
 
+#include "platform/host/gtk/start_trace.h"
 #include "browser/engine/webkit/webkit_module.h"
 
 namespace browser::webkit {
@@ -31,9 +32,12 @@ gboolean DeferredEngine::OnIdle(gpointer data) {
 }
 
 void DeferredEngine::Realize() {
+  host::TraceStep("module load");
   const Module* module = LoadModule();
+  host::TraceStep("module loaded");
   if (!module) return;
   engine_ = module->createEngine(pane_, events_, &holder_);
+  host::TraceStep("engine created");
   engine_->SetSilent(silent_);
   if (!pendingUrl_.empty()) {
     engine_->Navigate(pendingUrl_);

@@ -7,6 +7,7 @@
 #include "browser/engine/webkit/module/fault_pages.h"
 #include "browser/engine/webkit/module/reload_budget.h"
 #include "browser/engine/webkit/module/webkit_context.h"
+#include "platform/host/gtk/start_trace.h"
 #include "browser/engine/webkit/webkit_module.h"
 #include "browser/web_browser_interfaces.h"
 #include "platform/host/gtk/gtk_native_child.h"
@@ -94,6 +95,7 @@ class WebKitEngine final : public Engine {
     g_signal_connect(view_, "load-failed", G_CALLBACK(&WebKitEngine::OnLoadFailed), this);
     g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&WebKitEngine::OnWebProcessTerminated), this);
     g_signal_connect(view_, "notify::is-web-process-responsive", G_CALLBACK(&WebKitEngine::OnResponsiveness), this);
+    if (host::Tracing()) g_signal_connect_after(view_, "draw", G_CALLBACK(&WebKitEngine::OnDrawn), this);
     gtk_container_add(GTK_CONTAINER(holder_->Widget()), GTK_WIDGET(view_));
     gtk_widget_show(GTK_WIDGET(view_));
     ApplyHostFlags();
@@ -112,6 +114,7 @@ class WebKitEngine final : public Engine {
   void Navigate(const std::string& url) override {
     EndHungProcess();
     awaited_ = url;
+    host::TraceStep("load", url.c_str());
     webkit_web_view_load_uri(view_, url.c_str());
   }
   void Stop() override {
@@ -186,6 +189,11 @@ class WebKitEngine final : public Engine {
   static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, WebKitEngine* self) {
     const char* uri = webkit_web_view_get_uri(view);
     std::string url = uri ? uri : "";
+    if (host::Tracing()) {
+      static constexpr const char* kSteps[] = {"load started", "load redirected", "load committed", "load finished"};
+      host::TraceStep(kSteps[event], url.c_str());
+      self->drawnSinceCommit_ = event != WEBKIT_LOAD_COMMITTED && self->drawnSinceCommit_;
+    }
     if (event == WEBKIT_LOAD_COMMITTED) {
       self->awaited_.clear();
       self->document_ = self->pendingDocument_;
@@ -274,6 +282,14 @@ class WebKitEngine final : public Engine {
     self->Navigate(url);
   }
 
+  static gboolean OnDrawn(GtkWidget*, cairo_t*, WebKitEngine* self) {
+    if (!self->drawnSinceCommit_) {
+      self->drawnSinceCommit_ = true;
+      host::TraceStep("first draw after commit", self->LocationUrl().c_str());
+    }
+    return FALSE;
+  }
+
   static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction*, WebKitEngine*) { return nullptr; }
 
   static void OnMouseTarget(WebKitWebView*, WebKitHitTestResult* hit, guint, WebKitEngine* self) {
@@ -313,6 +329,7 @@ class WebKitEngine final : public Engine {
   std::string statusText_;
   ReloadBudget reloads_;
   std::string awaited_;  // asked for and not yet committed
+  bool drawnSinceCommit_ = true;  // for the trace
 };
 
 std::string FolderUnder(const char* base) {
@@ -340,8 +357,13 @@ WebKitWebsiteDataManager* SharedWebsiteDataManager() {
 
 WebKitWebContext* SharedWebContext() {
   static WebKitWebContext* context = [] {
+    host::TraceStep("web context");
     WebKitWebContext* c = webkit_web_context_new_with_website_data_manager(SharedWebsiteDataManager());
     webkit_web_context_set_cache_model(c, WEBKIT_CACHE_MODEL_WEB_BROWSER);
+    if (host::Tracing())
+      g_signal_connect(c, "initialize-web-process-extensions",
+                       G_CALLBACK(+[](WebKitWebContext*) { host::TraceStep("web process launch"); }), nullptr);
+    host::TraceStep("web context created");
     return c;
   }();
   return context;
