@@ -1,6 +1,7 @@
 #include "launcher/my_html_view.h"
 
 #include "browser/page_views.h"
+#include "browser/web_address.h"
 #include "launcher/launcher_dlg.h"
 #include "platform/framework/crackers.h"
 
@@ -9,6 +10,10 @@ constexpr UINT AFX_IDW_PANE_FIRST = browser::kPaneId;
 
 // A marker counts only after the string's first character.
 bool HoldsAfterStart(const CString& text, LPCSTR marker) { return text.Find(marker) > 0; }
+
+// Only a web address is handed over: a marker in a local file's or a data:
+// URL leaves the request to go on as any other.
+bool IsWebAddress(const CString& url) { return browser::IsWebAddress(url.GetString()); }
 }  // namespace
 
 const CRuntimeClass CMyHtmlView::classCMyHtmlView{"CMyHtmlView", &CHtmlView::classCHtmlView};
@@ -38,7 +43,7 @@ BOOL CMyHtmlView::PreTranslateMessage(MSG* msg) {
 void CMyHtmlView::OnNavigateComplete2(LPCSTR url) {
   m_pBrowserApp->put_Silent(VARIANT_TRUE);
   CString strUrl(url);
-  if (HoldsAfterStart(strUrl, "server_id")) {
+  if (IsWebAddress(strUrl) && HoldsAfterStart(strUrl, "server_id")) {
     m_pBrowserApp->Stop();
     m_pLauncher->OpenGameWindow(strUrl);
     return;
@@ -55,7 +60,7 @@ void CMyHtmlView::OnStatusTextChange(LPCSTR text) {
 
 void CMyHtmlView::OnNewWindow3(IDispatch**, BOOL* Cancel, DWORD, LPCSTR, LPCSTR) {
   CString text = m_strStatusText;
-  if (HoldsAfterStart(text, "server_id") || HoldsAfterStart(text, "server")) {
+  if (IsWebAddress(text) && (HoldsAfterStart(text, "server_id") || HoldsAfterStart(text, "server"))) {
     *Cancel = TRUE;
     m_pBrowserApp->Stop();
     m_pLauncher->OpenGameWindow(m_strStatusText);

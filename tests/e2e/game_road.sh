@@ -179,6 +179,21 @@ find_menu() {
 }
 no_menu() { ! find_menu; }
 
+# The tools menu under 设置 (sets TOOLS_X TOOLS_BOTTOM, the button's
+# bottom-left corner), and an item of it.
+open_tools() {
+  e2e_geometry "$game"
+  TOOLS_X=$((X + WIDTH - 168)) TOOLS_BOTTOM=$((Y + 22))
+  xdotool mousemove $((TOOLS_X + 19)) $((Y + 13)) click 1
+  wait_until 10 find_menu
+}
+choose() {  # choose first|second item of the open two-item menu
+  local y=$((MENU_Y + MENU_H / 4))
+  [ "$1" = second ] && y=$((MENU_Y + MENU_H * 3 / 4))
+  xdotool mousemove $((MENU_X + MENU_W / 2)) "$y" click 1
+  wait_until 10 no_menu
+}
+
 # The page's own dark red (or black) and nothing else: no scroll bar's grey,
 # no desktop green, no uncovered surface.
 page_colours_only() {  # page_colours_only X Y W H

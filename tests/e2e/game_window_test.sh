@@ -109,18 +109,6 @@ check "no game window is left" no_game_window
 # ---- The tools menu under 设置: reload, clear the cache.
 wait_until 20 login_page_shown
 check "second visit" visit player 3 || { e2e_finish; exit 1; }
-open_tools() {
-  e2e_geometry "$game"
-  TOOLS_X=$((X + WIDTH - 168)) TOOLS_BOTTOM=$((Y + 22))
-  xdotool mousemove $((TOOLS_X + 19)) $((Y + 13)) click 1
-  wait_until 10 find_menu
-}
-choose() {  # choose first|second item of the open two-item menu
-  local y=$((MENU_Y + MENU_H / 4))
-  [ "$1" = second ] && y=$((MENU_Y + MENU_H * 3 / 4))
-  xdotool mousemove $((MENU_X + MENU_W / 2)) "$y" click 1
-  wait_until 10 no_menu
-}
 check "设置 opens the tools menu" open_tools
 check "under the button, at its left edge ($MENU_X,$MENU_Y; button $TOOLS_X,$TOOLS_BOTTOM)" \
   test "$MENU_X,$MENU_Y" = "$TOOLS_X,$TOOLS_BOTTOM"

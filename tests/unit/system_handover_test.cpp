@@ -52,9 +52,13 @@ TEST_F(HandOverTest, NavigationsHandOverOnlyWithServerIdAfterTheFirstCharacter) 
   };
   const Case cases[] = {
       {kServerUrl, true},
+      {"HTTPS://127.0.0.1:8765/game?server_id=2", true},
       {"server_id=3", false},  // at position 0
       {"http://127.0.0.1:8765/serverlist?server=all", false},
       {"http://127.0.0.1:8765/wdlogin", false},
+      // Only web addresses: a marker in a local file's or a data: URL is text.
+      {"file:///etc/hostname?server_id=1", false},
+      {"data:text/html,server_id=1", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
@@ -93,8 +97,11 @@ TEST_F(HandOverTest, NewWindowRequestsHandOverTheStatusText) {
       {{"http://127.0.0.1:8765/game?server_id=9", ""}, true, "http://127.0.0.1:8765/game?server_id=9"},
       {{}, false, ""},
       {{"server_id=5"}, false, ""},
-      {{"server?server_id=5"}, true, "server?server_id=5"},  // "server" at 0, but its "server_id" comes later
+      {{"server?server_id=5"}, false, ""},  // "server_id" after the start, but not a web address
       {{"http://127.0.0.1:8765/news"}, false, ""},
+      {{"file:///etc/hostname?server_id=1"}, false, ""},
+      {{"data:text/html,server"}, false, ""},
+      {{"http://127.0.0.1:8765/game?server_id=9", "file:///etc/hostname?server_id=1"}, false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hovered.empty() ? std::string("(none)") : c.hovered.front());
@@ -128,22 +135,36 @@ TEST_F(HandOverTest, NewWindowRequestsHandOverTheStatusText) {
 }
 
 TEST_F(HandOverTest, AFrameNavigatingToAServerHandsOverLikeThePage) {
-  browser::scripted::Site::Instance().Add({"http://127.0.0.1:8765/wdlogin?frame=1", browser::DocumentKind::Html,
-                                           browser::BodyKind::Body, {"http://127.0.0.1:8765/loginform"}});
-  bool inGame = false;
-  CString gameUrl;
-  Then([&] { Login()->ClickLink("http://127.0.0.1:8765/wdlogin?frame=1"); });
-  Then([&] {});
-  Then([&] { Login()->NavigateFrame(0, kServerUrl); });
-  Then([&] {
-    inGame = InGame();
-    if (inGame) gameUrl = Game()->m_strGameUrl;
-    EndProgram();
-  });
-  RunLauncher();
-  browser::scripted::Site::Instance().Clear();
-  EXPECT_TRUE(inGame);
-  EXPECT_EQ(gameUrl, kServerUrl);
+  struct Case {
+    const char* frameUrl;
+    bool handsOver;
+  };
+  for (Case c : {Case{kServerUrl, true}, Case{"data:text/html;charset=utf-8,server_id%3D1", false}}) {
+    SCOPED_TRACE(c.frameUrl);
+    browser::scripted::Site::Instance().Add({"http://127.0.0.1:8765/wdlogin?frame=1", browser::DocumentKind::Html,
+                                             browser::BodyKind::Body, {"http://127.0.0.1:8765/loginform"}});
+    bool inGame = false, viewShown = false;
+    CString gameUrl;
+    Then([&] { Login()->ClickLink("http://127.0.0.1:8765/wdlogin?frame=1"); });
+    Then([&] {});
+    Then([&] {
+      ShowWindow(Launcher()->LoginView()->GetSafeHwnd(), SW_HIDE);
+      Login()->NavigateFrame(0, c.frameUrl);
+    });
+    Then([&] {
+      inGame = InGame();
+      if (inGame) gameUrl = Game()->m_strGameUrl;
+      viewShown = IsWindowVisible(Launcher()->LoginView()->GetSafeHwnd());
+      EndProgram();
+    });
+    RunLauncher();
+    browser::scripted::Site::Instance().Clear();
+    EXPECT_EQ(inGame, c.handsOver);
+    if (c.handsOver)
+      EXPECT_EQ(gameUrl, kServerUrl);
+    else
+      EXPECT_TRUE(viewShown) << "a frame that hands nothing over shows the view again";
+  }
 }
 
 TEST_F(HandOverTest, OpeningHidesTheLauncherAndLeavingBringsItBackWhereItWasOnTheLoginPage) {

@@ -5,7 +5,9 @@ cookie holding the name. Every request is logged to stderr and kept for
 /__log, so end-to-end tests can see what the launcher asked for; a game page's
 line also names the player it was made for. /__faults switches on, at run time,
 the misbehaviour the fault tests need: a login page held back until released,
-a login page that hands over odd URLs, a game page that never yields.
+a login page that hands over odd URLs, a game page that never yields, a login
+page that does what real pages do to their browser (downloads, other schemes,
+script-opened windows), a game page that holds back its unloading.
 """
 
 import collections
@@ -155,6 +157,66 @@ a { display: block; height: 136px; color: #fff; font: 20px sans-serif; }
 ESCAPED_QUERY = "name=%C0%AF%FF%FE%00end"
 RAW_QUERY = b"name=\xc0\xff\xfe"
 
+# Asks before the page is left, as a game that fears lost progress does.
+HOLD_BACK = """<script>
+window.addEventListener("beforeunload", function (event) {
+  event.preventDefault();
+  event.returnValue = "确定离开游戏？";
+  return event.returnValue;
+});
+</script>
+"""
+
+# A login page that tries everything a page can do to its browser, one tile
+# each across the 590 x 408 view (4 columns of 146 px, 3 rows of 134 px):
+# files sent to be saved, a hidden frame that sends one at once, a frame of
+# data: with a server marker, schemes the browser does not show, a link whose
+# status text names a local file, and new windows from a link, a script and a
+# form. The window.open server tile also makes the page hold back its unloading.
+PAGES_LOGIN = """<!doctype html>
+<html lang="zh-CN"><head><meta charset="utf-8"><title>pages</title>
+<style>
+body { margin: 0; width: 590px; height: 408px; overflow: hidden; background: #101018;
+       font: 14px "WenQuanYi Micro Hei", sans-serif; }
+.tile { position: absolute; display: block; width: 140px; height: 128px; border: 0; padding: 8px;
+        color: #fff; text-align: left; font: inherit; box-sizing: border-box; }
+form { margin: 0; }
+iframe { display: none; }
+</style></head>
+<body>
+<iframe src="/pages/notes.txt?via=frame"></iframe>
+<iframe src="data:text/html;charset=utf-8,server_id%3D1"></iframe>
+<a class="tile" style="left:4px;top:4px;background:#1e50c8" href="/pages/save.bin">save.bin</a>
+<a class="tile" style="left:150px;top:4px;background:#1e9650" href="/pages/notes.txt?via=link">附件</a>
+<a class="tile" style="left:296px;top:4px;background:#c81e96" download href="/pages/notes.txt?via=download">download</a>
+<a class="tile" style="left:442px;top:4px;background:#b4781e" href="mailto:support@example.com?subject=help">mailto</a>
+<a class="tile" style="left:4px;top:138px;background:#6e1eb4" href="tel:+861012345678">tel</a>
+<a class="tile" style="left:150px;top:138px;background:#1e8c8c" href="file:///etc/hostname">file</a>
+<a class="tile" style="left:296px;top:138px;background:#8c1e1e" href="file:///etc/hostname?server_id=1" target="_blank"
+   onclick="this.href = '/pages/news?from=disguised'">file?server_id</a>
+<a class="tile" style="left:442px;top:138px;background:#3c8c1e" href="/pages/news?from=link" target="_blank">新窗口</a>
+<button class="tile" style="left:4px;top:272px;background:#1e3c8c" onclick="window.open('/pages/news?from=script')">window.open</button>
+<form action="/pages/news" target="_blank"><input type="hidden" name="from" value="form">
+<button class="tile" style="left:150px;top:272px;background:#8c8c1e">form</button></form>
+<a class="tile" style="left:296px;top:272px;background:#c83c1e" href="/game?server_id=5"
+   onclick="holdBack(); window.open(this.href); return false;">5区</a>
+<script>
+function holdBack() {
+  window.addEventListener("beforeunload", function (event) {
+    event.preventDefault();
+    event.returnValue = "确定离开？";
+    return event.returnValue;
+  });
+}
+</script>
+</body></html>
+"""
+
+# Something to save: a file sent as an attachment and one of a type no
+# browser shows. Neither may be kept by the cache.
+ATTACHMENT_TEXT = b"VELNARI-ATTACHMENT: notes a page wanted saved\n"
+SAVE_BIN = b"VELNARI-SAVE-BIN\x00\x01\x02\xff"
+
 NOT_FOUND_PAGE = string.Template(HEAD + """<body class="list">
 <div class="list-page"><h1>$title</h1><p><a href="/wdlogin">返回登录</a></p></div>
 </body>
@@ -190,8 +252,8 @@ def handover_page(host):
 class Faults:
     """What the fault tests have switched on; shared by every request."""
 
-    LOGIN_PAGES = ("form", "handover")
-    GAME_PAGES = ("normal", "loop")
+    LOGIN_PAGES = ("form", "handover", "pages")
+    GAME_PAGES = ("normal", "loop", "holdback")
 
     def __init__(self):
         self._lock = threading.Lock()
@@ -377,6 +439,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 host = self.headers.get("Host") or "127.0.0.1:%d" % self.server.server_address[1]
                 self._send(200, handover_page(host), "text/html; charset=windows-1252",
                            headers=[("Cache-Control", "no-store")])
+            elif self.faults.login_page == "pages":
+                self._send(200, PAGES_LOGIN.encode("utf-8"), headers=[("Cache-Control", "no-store")])
             elif query.get("frame") == ["1"] or self.login_in_frame:
                 self._page(FRAMED_PAGE)
             else:
@@ -392,6 +456,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self._page(LIST_PAGE, title="全部服务器", servers=server_items(SERVERS))
         elif url.path == "/game":
             self._game(query, player)
+        elif url.path == "/game/settings":
+            # The game page says which settings it runs with; the log keeps it.
+            self._send(200, b"ok\n", "text/plain; charset=utf-8", headers=[("Cache-Control", "no-store")])
+        elif url.path == "/pages/notes.txt":
+            self._send(200, ATTACHMENT_TEXT, "text/plain; charset=utf-8", headers=[
+                ("Content-Disposition", 'attachment; filename="velnari-notes.txt"'), ("Cache-Control", "no-store")])
+        elif url.path == "/pages/save.bin":
+            self._send(200, SAVE_BIN, "application/octet-stream", headers=[("Cache-Control", "no-store")])
+        elif url.path == "/pages/news":
+            self._page(NOT_FOUND_PAGE, title="新闻")
         elif url.path == "/logout":
             self._redirect("/wdlogin", headers=[("Set-Cookie", "player=; Path=/; Max-Age=0; HttpOnly; SameSite=Lax")])
         elif url.path == "/__faults":
@@ -429,11 +503,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         shown = player or "游客"
         self._page(GAME_PAGE, title="%s · 焰陵纪元" % server[1], player=html.escape(shown),
                    server_no=server[0], server_name=html.escape(server[1]),
-                   extra=ENDLESS_LOOP if self.faults.game_page == "loop" else "",
+                   extra={"loop": ENDLESS_LOOP, "holdback": HOLD_BACK}.get(self.faults.game_page, ""),
                    note="player=" + urllib.parse.quote(shown, safe=""))
 
     def _control(self, query):
-        """/__faults?login=form|handover&game=normal|loop&hold=0|1&reset=1;
+        """/__faults?login=form|handover|pages&game=normal|loop|holdback&hold=0|1&reset=1;
         answers with the settings now in force."""
         try:
             for key, values in query.items():

@@ -231,6 +231,33 @@ class DemoSiteTest(unittest.TestCase):
         self.assertIn("setTimeout(function () { %s }, 500);" % loop, text)
         self.assertLess(text.index(loop), text.index('<script src="/static/game.js">'))
 
+    def test_pages_login_offers_what_real_pages_do_and_its_files_are_sent_to_be_saved(self):
+        self.request("GET", "/__faults?login=pages")
+        _, text = self.request("GET", "/wdlogin")
+        for piece in ('<iframe src="/pages/notes.txt?via=frame">', 'src="data:text/html;charset=utf-8,server_id%3D1"',
+                      'href="mailto:', 'href="tel:', 'href="file:///etc/hostname?server_id=1" target="_blank"',
+                      'window.open(\'/pages/news?from=script\')', '<form action="/pages/news" target="_blank">',
+                      'onclick="holdBack(); window.open(this.href); return false;"'):
+            self.assertIn(piece, text)
+        response, body = self.request("GET", "/pages/notes.txt?via=link")
+        self.assertEqual(response.status, 200)
+        self.assertTrue(response.getheader("Content-Disposition").startswith("attachment;"))
+        self.assertEqual(response.getheader("Cache-Control"), "no-store")
+        self.assertIn("VELNARI-ATTACHMENT", body)
+        connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=10)
+        connection.request("GET", "/pages/save.bin")
+        response = connection.getresponse()
+        self.assertEqual((response.getheader("Content-Type"), response.read()),
+                         ("application/octet-stream", demo_site.SAVE_BIN))
+        connection.close()
+
+    def test_game_page_holds_back_its_unloading_only_when_switched_on(self):
+        self.assertNotIn("beforeunload", self.request("GET", "/game?server_id=5")[1])
+        self.request("GET", "/__faults?game=holdback")
+        self.assertIn('addEventListener("beforeunload"', self.request("GET", "/game?server_id=5")[1])
+        self.request("GET", "/game/settings?quality=high&since=1&kept=0")
+        self.assertIn("GET /game/settings?quality=high&since=1&kept=0 200\n", self.log_text())
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -2,6 +2,22 @@
 // embers rising, sparks that follow the mouse and bursts where it clicks.
 (function () {
   "use strict";
+  // The player's settings live in the browser's local storage from the first
+  // visit on; the game tells its server which ones it runs with, and whether
+  // they were kept from before (kept=1) or made just now (kept=0).
+  (function () {
+    var KEY = "velnari.settings", settings = null;
+    try { settings = JSON.parse(window.localStorage.getItem(KEY) || "null"); } catch (e) { settings = null; }
+    var kept = !!(settings && settings.quality && settings.since);
+    if (!kept) {
+      settings = { quality: "high", since: String(Date.now()) };
+      try { window.localStorage.setItem(KEY, JSON.stringify(settings)); } catch (e) { /* private mode */ }
+    }
+    var query = "quality=" + encodeURIComponent(settings.quality) + "&since=" + encodeURIComponent(settings.since) +
+      "&kept=" + (kept ? 1 : 0);
+    if (window.fetch) window.fetch("/game/settings?" + query, { cache: "no-store", credentials: "same-origin" });
+  })();
+
   var canvas = document.getElementById("scene");
   if (!canvas || !canvas.getContext) return;
   var ctx = canvas.getContext("2d");

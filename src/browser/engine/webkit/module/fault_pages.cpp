@@ -1,5 +1,7 @@
 #include "browser/engine/webkit/module/fault_pages.h"
 
+#include "browser/web_address.h"
+
 namespace browser::webkit {
 namespace {
 
@@ -18,10 +20,6 @@ std::string Page(const std::string& title, const std::string& head, const std::s
 }
 
 }  // namespace
-
-bool IsWebAddress(const std::string& url) {
-  return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-}
 
 std::string HtmlEscaped(const std::string& text) {
   std::string out;
@@ -42,7 +40,7 @@ std::string HtmlEscaped(const std::string& text) {
 std::string LoadFailedPage(const std::string& url, const std::string& reason) {
   std::string head;
   std::string body = "<p class=\"why\">" + HtmlEscaped(reason) + "</p>";
-  if (IsWebAddress(url)) {
+  if (browser::IsWebAddress(url)) {
     std::string target = HtmlEscaped(url);
     head = "<meta http-equiv=\"refresh\" content=\"" + std::to_string(kRetrySeconds) + ";url=" + target + "\">";
     body += "<p>" + std::to_string(kRetrySeconds) + " 秒后自动重试。<a href=\"" + target + "\">立即重试</a></p>";
@@ -52,7 +50,7 @@ std::string LoadFailedPage(const std::string& url, const std::string& reason) {
 
 std::string CrashedPage(const std::string& url) {
   std::string body = "<p>显示这个页面的进程多次意外结束。</p>";
-  if (IsWebAddress(url)) body += "<p><a href=\"" + HtmlEscaped(url) + "\">重新加载</a></p>";
+  if (browser::IsWebAddress(url)) body += "<p><a href=\"" + HtmlEscaped(url) + "\">重新加载</a></p>";
   return Page("页面意外终止", "", body);
 }
 

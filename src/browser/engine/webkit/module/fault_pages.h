@@ -14,10 +14,6 @@ std::string LoadFailedPage(const std::string& url, const std::string& reason);
 // The engine's page process kept ending while it showed `url`.
 std::string CrashedPage(const std::string& url);
 
-// http and https addresses: the only ones offered again, or handed to the
-// user's browser.
-bool IsWebAddress(const std::string& url);
-
 // `text` as HTML text or as a quoted attribute value.
 std::string HtmlEscaped(const std::string& text);
 

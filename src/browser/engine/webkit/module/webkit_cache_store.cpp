@@ -1,6 +1,8 @@
-// The URL cache of the WebKitGTK engine: its website data, site by site and
-// type by type. Cookies are listed as cookie entries, which the cache
-// cleaner leaves alone; every other type is offered for deletion.
+// The URL cache of the WebKitGTK engine: its caches of what it fetched, site
+// by site and type by type, and its cookies, listed as cookie entries, which
+// the cache cleaner leaves alone. What pages stored themselves (local and
+// session storage, IndexedDB, service workers and their caches) and the HSTS
+// list are not a cache: they are not listed, so clearing keeps them.
 #include <webkit2/webkit2.h>
 
 #include <string>
@@ -22,12 +24,6 @@ constexpr TypeName kTypes[] = {
     {WEBKIT_WEBSITE_DATA_MEMORY_CACHE, "memory-cache"},
     {WEBKIT_WEBSITE_DATA_DISK_CACHE, "disk-cache"},
     {WEBKIT_WEBSITE_DATA_OFFLINE_APPLICATION_CACHE, "offline-cache"},
-    {WEBKIT_WEBSITE_DATA_SESSION_STORAGE, "session-storage"},
-    {WEBKIT_WEBSITE_DATA_LOCAL_STORAGE, "local-storage"},
-    {WEBKIT_WEBSITE_DATA_INDEXEDDB_DATABASES, "indexeddb"},
-    {WEBKIT_WEBSITE_DATA_SERVICE_WORKER_REGISTRATIONS, "service-workers"},
-    {WEBKIT_WEBSITE_DATA_DOM_CACHE, "dom-cache"},
-    {WEBKIT_WEBSITE_DATA_HSTS_CACHE, "hsts"},
     {WEBKIT_WEBSITE_DATA_COOKIES, "cookies"},
 };
 

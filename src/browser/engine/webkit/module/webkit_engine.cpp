@@ -5,12 +5,15 @@
 #include "browser/engine/engine.h"
 #include "browser/engine/webkit/module/webkit_cache_store.h"
 #include "browser/engine/webkit/module/fault_pages.h"
+#include "browser/engine/webkit/module/page_rules.h"
 #include "browser/engine/webkit/module/reload_budget.h"
 #include "browser/engine/webkit/module/webkit_context.h"
 #include "platform/host/gtk/start_trace.h"
 #include "browser/engine/webkit/webkit_module.h"
+#include "browser/web_address.h"
 #include "browser/web_browser_interfaces.h"
 #include "platform/host/gtk/gtk_native_child.h"
+#include "platform/kernel/kernel.h"
 
 #if __has_include("platform/shell/shell_execute.h")
 #include "platform/shell/shell_execute.h"
@@ -59,10 +62,9 @@ std::string Quoted(const std::string& text) {
   return out + "'";
 }
 
-// Only web addresses leave for the user's browser: a page must not get a
-// local file or another program's scheme opened through us.
-void OpenInUsersBrowser(const std::string& url) {
-  if (!IsWebAddress(url)) return;
+// The user's own URL handler: the one program a page may reach through us,
+// for what GoesToDesktop lets through.
+void HandToDesktop(const std::string& url) {
 #ifdef HAVE_LAYER_SHELL_EXECUTE
   ::ShellExecuteA(nullptr, "open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 #else
@@ -114,11 +116,13 @@ class WebKitEngine final : public Engine {
   void Navigate(const std::string& url) override {
     EndHungProcess();
     awaited_ = url;
+    leaving_ = true;
     host::TraceStep("load", url.c_str());
     webkit_web_view_load_uri(view_, url.c_str());
   }
   void Stop() override {
     awaited_.clear();
+    leaving_ = false;
     webkit_web_view_stop_loading(view_);
   }
   void Reload() override {
@@ -128,6 +132,7 @@ class WebKitEngine final : public Engine {
       return;
     }
     awaited_ = url;
+    leaving_ = true;
     webkit_web_view_reload(view_);
   }
   void SetSilent(bool silent) override { silent_ = silent; }
@@ -194,7 +199,9 @@ class WebKitEngine final : public Engine {
       host::TraceStep(kSteps[event], url.c_str());
       self->drawnSinceCommit_ = event != WEBKIT_LOAD_COMMITTED && self->drawnSinceCommit_;
     }
-    if (event == WEBKIT_LOAD_COMMITTED) {
+    if (event == WEBKIT_LOAD_STARTED) {
+      self->leaving_ = false;
+    } else if (event == WEBKIT_LOAD_COMMITTED) {
       self->awaited_.clear();
       self->document_ = self->pendingDocument_;
       self->Post([url](EngineEvents& e) { e.NavigationCommitted(url, true); });
@@ -203,27 +210,38 @@ class WebKitEngine final : public Engine {
     }
   }
 
+  // A navigation goes where DestinationOf says. A new-window decision is left
+  // to WebKit, which then asks `create`: the one place every new window is
+  // reported, once (window.open comes there without a decision).
   static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                  WebKitEngine* self) {
-    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
       WebKitNavigationAction* action =
           webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
       const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
       std::string url = uri ? uri : "";
-      DWORD flags = webkit_navigation_action_is_user_gesture(action) ? NWMF_USERINITED : 0;
-      // Never inside our windows: the view decides, and what it lets go on
-      // opens in the user's browser.
+      Destination destination = DestinationOf(url, webkit_navigation_action_is_user_gesture(action));
+      if (destination == Destination::Load) return FALSE;
       webkit_policy_decision_ignore(decision);
-      std::string referrer = self->LocationUrl();
-      self->Post([url, referrer, flags](EngineEvents& e) {
-        if (!e.NewWindowRequested(url, referrer, flags)) OpenInUsersBrowser(url);
-      });
+      if (destination == Destination::MailProgram) HandToDesktop(url);
       return TRUE;
     }
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
       auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
-      if (webkit_response_policy_decision_is_main_frame_main_resource(response)) {
-        const char* mime = webkit_uri_response_get_mime_type(webkit_response_policy_decision_get_response(response));
+      WebKitURIResponse* answer = webkit_response_policy_decision_get_response(response);
+      SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(answer);
+      const char* disposition = headers ? soup_message_headers_get_one(headers, "Content-Disposition") : nullptr;
+      bool mainFrame = webkit_response_policy_decision_is_main_frame_main_resource(response);
+      const char* uri = webkit_uri_response_get_uri(answer);
+      // A file sent to be saved is neither saved nor shown; a top page shows
+      // web addresses only.
+      if (IsSaveOnly(disposition ? disposition : "", webkit_response_policy_decision_is_mime_type_supported(response)) ||
+          (mainFrame && !IsWebAddress(uri ? uri : ""))) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+      }
+      if (mainFrame) {
+        const char* mime = webkit_uri_response_get_mime_type(answer);
         std::string mimeType = mime ? mime : "";
         self->pendingDocument_ =
             mimeType == "text/html" || mimeType == "application/xhtml+xml" ? DocumentKind::Html : DocumentKind::Other;
@@ -242,11 +260,16 @@ class WebKitEngine final : public Engine {
   }
 
   static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, const char* uri, GError* error, WebKitEngine* self) {
-    // Stopped on purpose (a hand-over, a new address, a file sent elsewhere):
-    // nothing failed.
+    self->leaving_ = false;
+    // Refused by our rules (a file sent to be saved, a scheme not shown): no
+    // page, not even the engine's own, takes the place of the one shown.
+    if (error->domain == WEBKIT_POLICY_ERROR) {
+      if (uri && self->awaited_ == uri) self->awaited_.clear();
+      return TRUE;
+    }
+    // Stopped on purpose (a hand-over, a new address): nothing failed.
     if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
-        g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) || error->domain == WEBKIT_POLICY_ERROR ||
-        error->domain == WEBKIT_DOWNLOAD_ERROR)
+        g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) || error->domain == WEBKIT_DOWNLOAD_ERROR)
       return FALSE;
     self->awaited_.clear();
     self->ShowInstead(LoadFailedPage(uri ? uri : "", error->message ? error->message : ""), uri ? uri : "");
@@ -290,7 +313,19 @@ class WebKitEngine final : public Engine {
     return FALSE;
   }
 
-  static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction*, WebKitEngine*) { return nullptr; }
+  // Never inside our windows: the view decides, and what it lets go on
+  // leaves for the user's desktop if it may.
+  static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, WebKitEngine* self) {
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    std::string url = uri ? uri : "";
+    bool gesture = webkit_navigation_action_is_user_gesture(action);
+    DWORD flags = gesture ? NWMF_USERINITED : 0;
+    std::string referrer = self->LocationUrl();
+    self->Post([url, referrer, flags, gesture](EngineEvents& e) {
+      if (!e.NewWindowRequested(url, referrer, flags) && GoesToDesktop(url, gesture)) HandToDesktop(url);
+    });
+    return nullptr;
+  }
 
   static void OnMouseTarget(WebKitWebView*, WebKitHitTestResult* hit, guint, WebKitEngine* self) {
     const char* uri = webkit_hit_test_result_context_is_link(hit) ? webkit_hit_test_result_get_link_uri(hit) : nullptr;
@@ -300,7 +335,17 @@ class WebKitEngine final : public Engine {
     self->Post([text](EngineEvents& e) { e.StatusTextChanged(text); });
   }
 
-  static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog*, WebKitEngine* self) { return self->silent_; }
+  // Silent: a page's alert, confirm and prompt are answered at once
+  // (nothing, cancel, no text). The question whether to leave a page is
+  // answered yes when the program itself goes elsewhere (a new address, a
+  // reload): a page must not hold the launcher on it.
+  static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, WebKitEngine* self) {
+    if (webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM && self->leaving_) {
+      webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
+      return TRUE;
+    }
+    return self->silent_;
+  }
 
   static void OnFrameMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, WebKitEngine* self) {
     JSCValue* value = webkit_javascript_result_get_js_value(result);
@@ -329,6 +374,7 @@ class WebKitEngine final : public Engine {
   std::string statusText_;
   ReloadBudget reloads_;
   std::string awaited_;  // asked for and not yet committed
+  bool leaving_ = false;  // the program asked for a page, which has not started loading
   bool drawnSinceCommit_ = true;  // for the trace
 };
 
@@ -360,6 +406,16 @@ WebKitWebContext* SharedWebContext() {
     host::TraceStep("web context");
     WebKitWebContext* c = webkit_web_context_new_with_website_data_manager(SharedWebsiteDataManager());
     webkit_web_context_set_cache_model(c, WEBKIT_CACHE_MODEL_WEB_BROWSER);
+    // The launcher saves no file a page sends, whichever view it came from
+    // and however it started (a download link, an answer let through).
+    g_signal_connect(c, "download-started",
+                     G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* download, gpointer) {
+                       webkit_download_cancel(download);
+                       const char* uri = webkit_uri_request_get_uri(webkit_download_get_request(download));
+                       std::string line = std::string("download cancelled: ") + (uri ? uri : "");
+                       ::OutputDebugStringA(line.substr(0, 300).c_str());
+                     }),
+                     nullptr);
     if (host::Tracing())
       g_signal_connect(c, "initialize-web-process-extensions",
                        G_CALLBACK(+[](WebKitWebContext*) { host::TraceStep("web process launch"); }), nullptr);

@@ -1,0 +1,31 @@
+// What a page may make the engine do: which addresses a frame goes to, what
+// leaves for the user's desktop, and which answers are never shown or saved.
+// Plain text work, kept apart from WebKit so it is tested without it.
+#pragma once
+
+#include <string_view>
+
+namespace browser::webkit {
+
+enum class Destination {
+  Load,         // the frame goes there
+  Drop,         // nothing happens; the page stays where it was
+  MailProgram,  // mailto: on the player's own click goes to their mail program
+};
+
+// A navigation of the top page or of a frame, by its address. Web addresses
+// load, and so do about:, data: and blob:, from which pages build their own
+// frames (the engine keeps the last two out of the top page by itself). Every
+// other scheme (a local file, a telephone, another program's) goes nowhere.
+Destination DestinationOf(std::string_view url, bool userGesture);
+
+// A new window the view let go on opens outside: a web address in the
+// user's browser, a mailto: in their mail program; only on the player's own
+// action, so a page cannot open them by itself.
+bool GoesToDesktop(std::string_view url, bool userGesture);
+
+// An answer that the engine would save rather than show: sent as an
+// attachment, or of a type it cannot show. No such answer replaces a page.
+bool IsSaveOnly(std::string_view contentDisposition, bool typeShown);
+
+}  // namespace browser::webkit
