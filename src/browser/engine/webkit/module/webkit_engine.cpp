@@ -417,7 +417,7 @@ WebKitWebContext* SharedWebContext() {
                      }),
                      nullptr);
     if (host::Tracing())
-      g_signal_connect(c, "initialize-web-process-extensions",
+      g_signal_connect(c, "initialize-web-extensions",
                        G_CALLBACK(+[](WebKitWebContext*) { host::TraceStep("web process launch"); }), nullptr);
     host::TraceStep("web context created");
     return c;
