@@ -219,8 +219,11 @@ def moon_box(x, y, width, height):
 
 
 def moon_shown(watch, picture, box):
+    """The moon's gold under a dark sky: not the grey or white of a window
+    or page that has not drawn the scene yet."""
     r, g, b = watch.pixel(picture, 200, box[3] - 10)
-    return r > 200 and g > 150
+    sky = watch.pixel(picture, 200, 4)
+    return r > 200 and g > 150 and b < r - 30 and max(sky) < 200 and sky[2] < 120
 
 
 def is_gold(c):
