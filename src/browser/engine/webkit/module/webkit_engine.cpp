@@ -86,8 +86,8 @@ class WebKitEngine final : public Engine {
     webkit_user_content_manager_add_script(content_, script);
     webkit_user_script_unref(script);
 
-    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedWebContext(),
-                                         "user-content-manager", content_, nullptr));
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedWebContext(), "settings",
+                                         SharedSettings(), "user-content-manager", content_, nullptr));
     g_object_ref_sink(view_);
     g_signal_connect(view_, "load-changed", G_CALLBACK(&WebKitEngine::OnLoadChanged), this);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(&WebKitEngine::OnDecidePolicy), this);
