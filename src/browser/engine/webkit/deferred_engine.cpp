@@ -16,19 +16,14 @@ DeferredEngine::Holder::~Holder() {
 }
 
 DeferredEngine::DeferredEngine(HWND pane, EngineEvents* events) : pane_(pane), events_(events) {
-  // Low priority: after the window's first frame and its input.
-  idleSource_ = g_idle_add_full(G_PRIORITY_LOW, &DeferredEngine::OnIdle, this, nullptr);
+  wait_ = host::AfterFirstFrame([this] {
+    wait_ = 0;
+    Realize();
+  });
 }
 
 DeferredEngine::~DeferredEngine() {
-  if (idleSource_) g_source_remove(idleSource_);
-}
-
-gboolean DeferredEngine::OnIdle(gpointer data) {
-  auto* self = static_cast<DeferredEngine*>(data);
-  self->idleSource_ = 0;
-  self->Realize();
-  return G_SOURCE_REMOVE;
+  if (wait_) host::CancelAfterFirstFrame(wait_);
 }
 
 void DeferredEngine::Realize() {
