@@ -405,7 +405,9 @@ WebKitWebContext* SharedWebContext() {
   static WebKitWebContext* context = [] {
     host::TraceStep("web context");
     WebKitWebContext* c = webkit_web_context_new_with_website_data_manager(SharedWebsiteDataManager());
-    webkit_web_context_set_cache_model(c, WEBKIT_CACHE_MODEL_WEB_BROWSER);
+    // Two pages, never many: a document browser's smaller memory and disk
+    // caches hold their assets many times over.
+    webkit_web_context_set_cache_model(c, WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
     // The launcher saves no file a page sends, whichever view it came from
     // and however it started (a download link, an answer let through).
     g_signal_connect(c, "download-started",

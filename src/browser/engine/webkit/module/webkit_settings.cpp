@@ -34,6 +34,10 @@ WebKitSettings* SharedSettings() {
     // pixels that drawing on the processor gives.
     if (!host::HasRenderNode())
       webkit_settings_set_hardware_acceleration_policy(s, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    // The views only ever go forward (login, lobby, game; back to the login
+    // page is a new load): pages kept for going back would only hold memory,
+    // a game page's canvases among it, trip after trip.
+    webkit_settings_set_enable_page_cache(s, FALSE);
     return s;
   }();
   return settings;
