@@ -257,7 +257,8 @@ class Bench:
             host = self.site.split("//", 1)[1].split(":")[0]
             with open(os.path.join(folder, "cookies.txt"), "w") as f:
                 f.write(f"#HttpOnly_{host}\tFALSE\t/\tFALSE\t{int(time.time()) + 86400}\tplayer\t{PLAYER}\n")
-        return self.w.start([self.a.surf, url], profile.env, profile.root, argv0=argv0)
+        env = dict(profile.env, **dict(v.split("=", 1) for v in self.a.surf_env))
+        return self.w.start([self.a.surf, url], env, profile.root, argv0=argv0)
 
     # ---- the launcher's road ---------------------------------------------
     def view_point(self, at):
@@ -506,6 +507,8 @@ def main():
                         help="instead of the figures, trace one start, filming the view for this many seconds")
     parser.add_argument("--launcher-env", action="append", default=[], metavar="NAME=VALUE",
                         help="set for the launcher only, to try a variant")
+    parser.add_argument("--surf-env", action="append", default=[], metavar="NAME=VALUE",
+                        help="set for surf only (WEBKIT_DISABLE_COMPOSITING_MODE=1: surf drawing on the processor too)")
     parser.add_argument("--out")
     parser.add_argument("--pictures", help="keep the pictures of the awaited screens in this folder")
     args = parser.parse_args()

@@ -4,7 +4,8 @@
 # Usage: bench/desktop/measure.sh BUILD_DIR [runs] [trips] [results.json]
 # BENCH_PICTURES=DIR keeps the pictures of the awaited screens there;
 # BENCH_TRACE=SECONDS traces one start instead (see desktop_bench.py);
-# BENCH_LAUNCHER_ENV=NAME=VALUE is set for the launcher only.
+# BENCH_LAUNCHER_ENV=NAME=VALUE is set for the launcher only, BENCH_SURF_ENV
+# for surf only.
 # BUILD_DIR holds velnariquorleth, and bench/screenwatch and bench/bare_window.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -39,4 +40,4 @@ E2E_SOURCE_DIR=$root e2e_start_own_site || exit 1
 python3 "$here/desktop_bench.py" --launcher "$build/velnariquorleth" --baseline "$build/bench/bare_window" \
   --screenwatch "$build/bench/screenwatch" --site "http://127.0.0.1:$E2E_SITE_PORT" --runs "$runs" --trips "$trips" \
   ${out:+--out "$out"} ${BENCH_PICTURES:+--pictures "$BENCH_PICTURES"} ${BENCH_TRACE:+--trace "$BENCH_TRACE"} \
-  ${BENCH_LAUNCHER_ENV:+--launcher-env "$BENCH_LAUNCHER_ENV"}
+  ${BENCH_LAUNCHER_ENV:+--launcher-env "$BENCH_LAUNCHER_ENV"} ${BENCH_SURF_ENV:+--surf-env "$BENCH_SURF_ENV"}
