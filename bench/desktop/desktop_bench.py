@@ -193,6 +193,22 @@ def pss(pid):
     return parts, sum(parts.values())
 
 
+def settled_pss(pid, timeout=30):
+    """pss() once the tree's total has stopped moving (two reads a second
+    apart within 1 %): a page just shown still decodes, lays out and
+    collects for a while, the longer the busier the machine."""
+    time.sleep(SETTLE)
+    parts, total = pss(pid)
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        time.sleep(1.0)
+        newer_parts, newer = pss(pid)
+        if abs(newer - total) <= total / 100:
+            return newer_parts, newer
+        parts, total = newer_parts, newer
+    return parts, total
+
+
 def window_of(pid, name=None, timeout=TIMEOUT, exclude=()):
     """(id, x, y, width, height) of a visible window of the process."""
     deadline = time.monotonic() + timeout
@@ -428,8 +444,7 @@ class Bench:
                     raise RuntimeError(f"run {i + 1}: the launcher's {'frame' if frame is None else 'page'} did not show")
                 r["launcher_frame"].append(frame)
                 r["launcher_page"].append(page)
-                time.sleep(SETTLE)
-                shares, total = pss(pid)
+                shares, total = settled_pss(pid)
                 r["launcher_pss"].append(total)
                 parts["launcher"].append(shares)
                 if self.log_in():
@@ -443,8 +458,7 @@ class Bench:
                 with Profile() as p:
                     pid = self.start_surf(p, self.login_url)
                     r["surf_page"].append(self.w.wait(self.surf_view, "surf-login", WHOLE))
-                    time.sleep(SETTLE)
-                    shares, total = pss(pid)
+                    shares, total = settled_pss(pid)
                     r["surf_pss"].append(total)
                     parts["surf"].append(shares)
                     self.w.stop()
@@ -463,8 +477,7 @@ class Bench:
             pid = self.start_launcher(p)
             if self.w.wait(self.view, "login", WHOLE) is None:
                 raise RuntimeError("trips: the login page did not show")
-            time.sleep(SETTLE)
-            before_parts, before = pss(pid)
+            before_parts, before = settled_pss(pid)
             for n in range(self.a.trips):
                 if not self.log_in():
                     raise RuntimeError(f"trip {n + 1}: the lobby did not show")
@@ -474,8 +487,7 @@ class Bench:
                 times.append(t)
                 if not self.back_to_login(self.game):
                     raise RuntimeError(f"trip {n + 1}: the login page did not come back")
-            time.sleep(SETTLE)
-            after_parts, after = pss(pid)
+            after_parts, after = settled_pss(pid)
             self.w.stop()
         return {"before": before, "after": after, "before_parts": before_parts, "after_parts": after_parts,
                 "hand_over": times}
