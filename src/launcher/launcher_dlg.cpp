@@ -136,7 +136,7 @@ void CLauncherDlg::CreateLoginView() {
   m_pLoginView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST, nullptr);
   m_pLoginView->SetWindowPos(nullptr, 557, 334, 590, 408, SWP_HIDEWINDOW);
   m_pLoginView->m_pLauncher = this;
-  m_pLoginView->Navigate2(kLoginPageUrl, 0, nullptr, nullptr, nullptr, 0);
+  m_pLoginView->Navigate2(kLoginPageUrl(), 0, nullptr, nullptr, nullptr, 0);
 }
 
 void CLauncherDlg::OnPaint() {
@@ -192,7 +192,7 @@ void CLauncherDlg::OpenGameWindow(CString url) {
 }
 
 LRESULT CLauncherDlg::OnReturnToLogin(WPARAM, LPARAM) {
-  m_pLoginView->Navigate2(kLoginPageUrl, 0, nullptr, nullptr, nullptr, 0);
+  m_pLoginView->Navigate2(kLoginPageUrl(), 0, nullptr, nullptr, nullptr, 0);
   m_pGameDlg->ShowWindow(SW_HIDE);
   ShowWindow(SW_SHOWNORMAL);
   if (m_pGameDlg != nullptr) delete m_pGameDlg;

@@ -8,7 +8,11 @@ set -eu
 program=$1
 module=$2
 for tool in nm ldd; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+  command -v "$tool" >/dev/null && continue
+  # Skipped where a tool is missing, except on CI, where every test runs.
+  [ "${CI:-}" = true ] && { echo "FAILED: $tool is not installed"; exit 1; }
+  echo "skipped: $tool is not installed"
+  exit 77
 done
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

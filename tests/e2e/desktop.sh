@@ -24,13 +24,20 @@ e2e_cleanup() {
 trap e2e_cleanup EXIT
 trap 'exit 130' INT TERM
 
+# A test that cannot run here is skipped (77), except on CI, where it fails.
+e2e_skip() {  # e2e_skip REASON
+  if [ "${CI:-}" = true ]; then
+    echo "FAILED: $1 (on CI every test runs)"
+    exit 1
+  fi
+  echo "skipped: $1"
+  exit 77
+}
+
 e2e_require() {
   local tool
   for tool in Xvfb icewm xdotool xprop xwininfo xsetroot import convert python3 "$@"; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-      echo "skipped: $tool is not installed (scripts/bootstrap installs it)"
-      exit 77
-    fi
+    command -v "$tool" >/dev/null 2>&1 || e2e_skip "$tool is not installed (scripts/bootstrap installs it)"
   done
 }
 
@@ -70,6 +77,9 @@ e2e_start_desktop() {
   export HOME=$e2e_tmp/home
   export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
   export XDG_RUNTIME_DIR=$e2e_tmp/runtime
+  # The machine's own launcher settings never choose the tests' login page.
+  export XDG_CONFIG_DIRS=$e2e_tmp/xdg
+  unset VELNARIQUORLETH_LOGIN_URL
   mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$HOME/Desktop" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
   export NO_AT_BRIDGE=1
@@ -178,14 +188,26 @@ e2e_private_network() {  # e2e_private_network "$@" (first thing in a script)
 e2e_site_pid=
 e2e_start_own_site() {  # e2e_start_own_site [--login-in-frame]
   if e2e_site_up; then
-    echo "skipped: port $E2E_SITE_PORT is taken and no private network is available"
-    exit 77
+    e2e_skip "port $E2E_SITE_PORT is taken and no private network is available"
   fi
   local source=${E2E_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
   "$source/tools/demo_site/serve" --port "$E2E_SITE_PORT" "$@" >>"$e2e_tmp/site.log" 2>&1 &
   e2e_site_pid=$!
   e2e_pids+=("$e2e_site_pid")
   wait_until 30 e2e_site_up || { echo "the demo site did not start"; cat "$e2e_tmp/site.log"; return 1; }
+}
+# The demo site on a free port of its own: sets E2E_SITE_PORT (for the log
+# helpers) and E2E_LOGIN_URL, its login page, for the launcher's setting.
+e2e_start_site_on_free_port() {
+  local source=${E2E_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
+  "$source/tools/demo_site/serve" --port 0 >"$e2e_tmp/site.out" 2>>"$e2e_tmp/site.log" &
+  e2e_site_pid=$!
+  e2e_pids+=("$e2e_site_pid")
+  e2e_site_announced() { grep -Eq '^serving http://127\.0\.0\.1:[0-9]+/wdlogin$' "$e2e_tmp/site.out"; }
+  wait_until 30 e2e_site_announced || { echo "the demo site did not start"; cat "$e2e_tmp/site.log"; return 1; }
+  E2E_LOGIN_URL=$(sed -n 's/^serving //p' "$e2e_tmp/site.out" | head -n1)
+  E2E_SITE_PORT=${E2E_LOGIN_URL#http://127.0.0.1:}
+  E2E_SITE_PORT=${E2E_SITE_PORT%%/*}
 }
 e2e_restart_site() {  # e2e_restart_site [--login-in-frame]
   kill "$e2e_site_pid" 2>/dev/null

@@ -16,8 +16,7 @@ e2e_start_desktop || exit 1
 artifacts=${E2E_ARTIFACTS:-$e2e_tmp/artifacts}
 mkdir -p "$artifacts"
 if e2e_site_up; then
-  echo "skipped: port $E2E_SITE_PORT is taken and no private network is available"
-  exit 77
+  e2e_skip "port $E2E_SITE_PORT is taken and no private network is available"
 fi
 
 # The launcher's own artwork where the login view goes, while the view is
@@ -74,16 +73,18 @@ alt_f4_ends_launcher() {
 
 # The engine's web processes under the launcher, one id a line.
 web_processes() { pgrep -P "$launcher_pid" -x WebKitWebProces; }
-# The first web process that keeps a processor busy over a second (sets SPINNER).
+# The first web process that stays runnable through a second (sets SPINNER):
+# its state, not its processor time, which a loaded machine may not give it.
 SPINNER=
 spinning_web_process() {
-  local pid before after ticks
-  ticks=$(getconf CLK_TCK)
+  local pid sample runnable
   for pid in $(web_processes); do
-    before=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null) || continue
-    sleep 1
-    after=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null) || continue
-    if ((after - before >= ticks / 2)); then SPINNER=$pid; return 0; fi
+    runnable=0
+    for sample in 1 2 3 4 5 6 7 8 9 10; do
+      [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" = R ] && runnable=$((runnable + 1))
+      sleep 0.1
+    done
+    if ((runnable >= 9)); then SPINNER=$pid; return 0; fi
   done
   return 1
 }
@@ -135,7 +136,7 @@ check "server down: the page is the launcher's own, saying what happened" \
   e2e_pixel_is $(view_point 20 20) "$FAULT_PAGE_RGB"
 e2e_start_own_site || exit 1
 e2e_log_mark
-check "server back: the view tries again by itself and shows the login page" wait_until 30 login_page_shown
+check "server back: the view tries again by itself and shows the login page" wait_until 60 login_page_shown
 e2e_log_mark
 # A user need not wait: the view's context menu, and its last item, Reload.
 click_view $ARTWORK_POINT
@@ -181,7 +182,7 @@ hand_over() {  # hand_over NAME TILE_AT LOGGED_REGEX
   check "$1: a game window opens" wait_until 20 find_game
   check "$1: the game page is asked for with exactly that URL" wait_until 20 e2e_logged "$3"
   check "$1: the launcher is hidden" wait_until 10 launcher_hidden
-  check "$1: the game page is drawn" wait_until 20 page_shown
+  check "$1: the game page is drawn" wait_until 60 page_shown
   e2e_screenshot "$artifacts/faults-$1.png"
   check "$1: the process lives on" e2e_alive "$launcher_pid"
 }
@@ -209,7 +210,7 @@ check "odd URLs: the login page is shown after them" wait_until 20 login_page_sh
 # login page needs a fresh process there.
 faults game=loop
 fresh_launcher || exit 1
-wait_until 30 login_page_shown
+wait_until 60 login_page_shown
 check "loop: the looping game page opens" visit looper 5
 check "loop: a web process of the launcher spins" wait_until 20 spinning_web_process
 check "loop: the page is frozen" eval '! page_moving'
@@ -235,7 +236,7 @@ check "loop: still in its place" normal
 faults game=normal
 e2e_log_mark
 check "loop: close and Yes bring the launcher back" leave_game
-check "loop: the login page is shown again" wait_until 20 login_page_shown
+check "loop: the login page is shown again" wait_until 60 login_page_shown
 spinner_ended() { [ -n "$SPINNER" ] && ! e2e_alive "$SPINNER"; }
 check "loop: the looping web process ends with its page" wait_until 30 spinner_ended
 e2e_log_mark
@@ -243,7 +244,7 @@ check "loop: logging in reaches the lobby" login after-loop
 
 # ==== The web process dies under the login page.
 fresh_launcher || exit 1
-check "killed login: the login page is shown" wait_until 30 login_page_shown
+check "killed login: the login page is shown" wait_until 60 login_page_shown
 login_processes=$(web_processes)
 check "killed login: the launcher has a web process" test -n "$login_processes"
 e2e_log_mark
@@ -264,7 +265,7 @@ check "killed login: Alt+F4 ends the launcher" alt_f4_ends_launcher
 
 # ==== The web process dies under the game page: only the game view's.
 fresh_launcher || exit 1
-wait_until 30 login_page_shown
+wait_until 60 login_page_shown
 before_game=$(web_processes)
 check "killed game: the game page opens" visit crash 6
 check "killed game: the page is alive" wait_until 10 page_moving

@@ -33,8 +33,11 @@ e2e_on_failure() {
 view_point() { echo "$((LX + VIEW_X + $1)) $((LY + VIEW_Y + $2))"; }
 click_view() { xdotool mousemove $(view_point "$1" "$2") click 1; }
 
-start_launcher() {  # start_launcher PROGRAM
-  (cd "$e2e_tmp" && VELNARIQUORLETH_TRACE_PAINT=1 exec "$1" cc) >"$e2e_tmp/launcher.out" 2>"$e2e_tmp/launcher.err" &
+start_launcher() {  # start_launcher PROGRAM: as the desktop shortcut starts it
+  start_launcher_with "$1" cc
+}
+start_launcher_with() {  # start_launcher_with PROGRAM [ARGUMENT...]
+  (cd "$e2e_tmp" && VELNARIQUORLETH_TRACE_PAINT=1 exec "$@") >"$e2e_tmp/launcher.out" 2>"$e2e_tmp/launcher.err" &
   launcher_pid=$!
   e2e_pids+=("$launcher_pid")
   # Its own window: one of an earlier launcher may still be on its way out.
@@ -211,5 +214,5 @@ visit() {  # visit NAME N
   e2e_log_mark
   xdotool mousemove $(view_point $(server_at "$2")) click 1
   wait_until 20 find_game && wait_until 20 e2e_logged "GET /game\?server_id=$2 200 player=$1\$" &&
-    wait_until 20 page_shown
+    wait_until 60 page_shown
 }

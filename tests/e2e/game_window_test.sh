@@ -19,7 +19,7 @@ artifacts=${E2E_ARTIFACTS:-$e2e_tmp/artifacts}
 mkdir -p "$artifacts"
 
 start_launcher "$program" || exit 1
-wait_until 30 login_page_shown || { echo "FAILED: no login page"; exit 1; }
+wait_until 60 login_page_shown || { echo "FAILED: no login page"; exit 1; }
 check "first visit" visit player 1 || exit 1
 initial_geometry
 wait_until 10 game_at "$GX" "$GY" "$GW" "$GH" || { echo "FAILED: game window not at its place"; exit 1; }

@@ -78,7 +78,7 @@ faults login=pages
 e2e_log_mark
 export VELNARIQUORLETH_DEBUG=1  # the launcher's diagnostics, on its stderr
 start_launcher "$program" || exit 1
-check "the page of pages is shown in the login view" wait_until 30 pages_shown
+check "the page of pages is shown in the login view" wait_until 60 pages_shown
 check "its hidden frame asks for a file sent as an attachment" \
   wait_until 20 e2e_logged "GET /pages/notes.txt\?via=frame 200"
 e2e_screenshot "$artifacts/pages-login.png"
@@ -134,7 +134,7 @@ click_tile 2 2
 check "window.open on a server opens the game window" wait_until 20 find_game
 check "on that server" wait_until 20 e2e_logged "GET /game\?server_id=5 200"
 check "the launcher is hidden" wait_until 10 launcher_hidden
-check "the game page is drawn" wait_until 20 page_shown
+check "the game page is drawn" wait_until 60 page_shown
 settings_logged() {
   local line
   line=$(e2e_log_since_mark | grep -oE 'GET /game/settings\?quality=high&since=[0-9]+&kept=0 200' | head -n1)

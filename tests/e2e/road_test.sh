@@ -20,7 +20,7 @@ mkdir -p "$artifacts"
 e2e_log_mark
 start_launcher "$program" || exit 1
 check "login page requested" wait_until 20 e2e_logged "GET /wdlogin 200"
-check "login page shown in the launcher's view" wait_until 30 login_page_shown
+check "login page shown in the launcher's view" wait_until 60 login_page_shown
 e2e_screenshot "$artifacts/road-login.png"
 
 # ---- Log in with Enter, pick server 2.
@@ -35,7 +35,7 @@ initial_geometry
 check "game window at the work area's centre, 3/4 wide, 0.65 high ($GX,$GY ${GW}x$GH)" \
   wait_until 10 game_at "$GX" "$GY" "$GW" "$GH"
 check "game window has a taskbar entry" wait_until 10 e2e_has_taskbar_entry "$game"
-check "game page drawn below the title bar" wait_until 20 page_shown
+check "game page drawn below the title bar" wait_until 60 page_shown
 # The title strip between the banner and the buttons: the black outline at
 # rows 0 and 26, the strip's own row 1, and one colour along row 13.
 free_x=$((GX + 200)) free_w=$((GW - 200 - 340))

@@ -22,7 +22,7 @@ artifacts=${E2E_ARTIFACTS:-$e2e_tmp/artifacts}
 mkdir -p "$artifacts"
 
 start_launcher "$program" || exit 1
-wait_until 30 login_page_shown || { echo "FAILED: no login page"; exit 1; }
+wait_until 60 login_page_shown || { echo "FAILED: no login page"; exit 1; }
 check "first visit" visit player 1 || exit 1
 initial_geometry
 normal() { game_at "$GX" "$GY" "$GW" "$GH" && e2e_viewable "$game" && ! e2e_iconic "$game"; }

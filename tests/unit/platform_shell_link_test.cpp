@@ -169,7 +169,12 @@ TEST(PlatformShellLink, SaveWritesTheHeaderLinkInfoAndArguments) {
 }
 
 TEST(PlatformShellLink, LnkInfoReadsTargetAndArguments) {
-  if (!shell_test::HaveLnkInfo()) GTEST_SKIP() << "lnkinfo (liblnk-utils) is not installed";
+  if (!shell_test::HaveLnkInfo()) {
+    // On CI every test runs.
+    const char* ci = std::getenv("CI");
+    ASSERT_FALSE(ci && std::string(ci) == "true") << "lnkinfo (liblnk-utils) is not installed";
+    GTEST_SKIP() << "lnkinfo (liblnk-utils) is not installed";
+  }
   ScopedHome home;
   std::string linkPath = home.path() + "/VelnariQuorleth.lnk";
   std::string target = "/opt/velnari quorleth/bin/velnariquorleth";

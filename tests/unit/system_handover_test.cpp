@@ -207,7 +207,7 @@ TEST_F(HandOverTest, OpeningHidesTheLauncherAndLeavingBringsItBackWhereItWasOnTh
   EXPECT_TRUE(gameEntry);
   EXPECT_EQ(before, after);
   ASSERT_FALSE(loginCalls.empty());
-  EXPECT_EQ(loginCalls.front(), std::string("Navigate ") + kLoginPageUrl);
+  EXPECT_EQ(loginCalls.front(), std::string("Navigate ") + kLoginPageUrl());
 }
 
 TEST_F(HandOverTest, ManyVisitsKeepOneGameObjectAtMostOneGameWindowAndNoLeaks) {

@@ -60,6 +60,7 @@ void writeBmp8(const std::string& path, const Indexed& img);
 void writeBmp1(const std::string& path, const Bits& bits);
 void writeIco(const std::string& path, const Image& img, int bitCount);  // 24 or 32
 void writeCur(const std::string& path, const Cursor& cur);
+void writePng(const std::string& path, const Image& img);
 
 // Readers, strict about the layouts the writers produce (files.cpp)
 struct BmpInfo {
@@ -77,6 +78,7 @@ struct IcoInfo {
 };
 IcoInfo readIco(const std::string& path);
 Cursor readCur(const std::string& path);
+Image readPng(const std::string& path);
 
 // Drawing (launcher_art.cpp, small_art.cpp)
 struct Launcher {
@@ -87,7 +89,7 @@ struct Launcher {
 Launcher drawLauncher();
 int countRuns(const Bits& mask);
 
-Image drawAppIcon();                 // 128
+Image drawAppIcon(int size = 48);    // 128, and the desktop icons
 Image drawOrb(int w, int h, bool cross);  // 138 / 139
 Image drawStrip();                   // 164
 Image drawBanner();                  // 179
@@ -99,6 +101,11 @@ Indexed quantise(const Image& img, const Bits& keep);
 
 void writePreview(const std::string& resDir, const std::string& path);
 int checkAll(const std::string& resDir);
+
+// The application icon at the desktop's sizes, as velnariquorleth-<size>.png.
+inline constexpr int kDesktopIconSizes[] = {48, 128, 256};
+void writeDesktopIcons(const std::string& dir);
+int checkDesktopIcons(const std::string& dir, const std::string& resDir);
 
 // Helpers shared by the drawing files.
 Rgb lerp(Rgb a, Rgb b, double t);

@@ -206,3 +206,48 @@ int checkAll(const std::string& dir) {
 }
 
 }  // namespace art
+
+namespace art {
+
+void writeDesktopIcons(const std::string& dir) {
+    for (int size : kDesktopIconSizes)
+        writePng(dir + "/velnariquorleth-" + std::to_string(size) + ".png", drawAppIcon(size));
+}
+
+// The desktop icons are the application icon, larger: the 48-pixel one is
+// icon 128 itself (compared premultiplied, as PNG keeps it).
+int checkDesktopIcons(const std::string& dir, const std::string& resDir) {
+    Tally t;
+    IcoInfo app;
+    t.guard("128", [&] { app = readIco(resDir + "/128.ico"); });
+    auto premultiplied = [](const Image& im, int x, int y, int channel) {
+        const uint8_t* p = im.at(x, y);
+        return channel == 3 ? p[3] : (p[channel] * p[3] + 127) / 255;
+    };
+    for (int size : kDesktopIconSizes) {
+        std::string name = "velnariquorleth-" + std::to_string(size) + ".png";
+        t.guard(name, [&] {
+            Image im = readPng(dir + "/" + name);
+            t.expect(im.w == size && im.h == size, name + " is " + std::to_string(size) + " pixels square");
+            if (im.w != size || im.h != size) return;
+            int clear = 0, solid = 0;
+            for (int i = 0; i < size * size; ++i) {
+                clear += im.px[size_t(i) * 4 + 3] == 0;
+                solid += im.px[size_t(i) * 4 + 3] == 255;
+            }
+            t.expect(im.at(0, 0)[3] == 0 && im.at(size - 1, size - 1)[3] == 0, name + " has transparent corners");
+            t.expect(solid > size * size / 2 && clear > 0, name + " has a solid badge on a clear ground");
+            if (size != 48 || app.w != 48 || app.h != 48) return;
+            int differing = 0;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x)
+                    for (int c = 0; c < 4; ++c)
+                        differing += std::abs(premultiplied(im, x, y, c) - premultiplied(app.img, x, y, c)) > 1;
+            t.expect(differing == 0, name + " is icon 128 (" + std::to_string(differing) + " samples differ)");
+        });
+    }
+    std::printf("desktop icons: %d checks passed, %d failed\n", t.passed, t.failed);
+    return t.failed == 0 ? 0 : 1;
+}
+
+}  // namespace art

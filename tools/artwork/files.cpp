@@ -322,6 +322,24 @@ IcoInfo readIco(const std::string& path) {
     return info;
 }
 
+void writePng(const std::string& path, const Image& img) {
+    cairo_surface_t* s = toSurface(img);
+    cairo_status_t status = cairo_surface_write_to_png(s, path.c_str());
+    cairo_surface_destroy(s);
+    if (status != CAIRO_STATUS_SUCCESS) fail("cannot write " + path);
+}
+
+Image readPng(const std::string& path) {
+    cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        fail("cannot read " + path);
+    }
+    Image img = fromSurface(s);
+    cairo_surface_destroy(s);
+    return img;
+}
+
 Cursor readCur(const std::string& path) {
     In in = load(path);
     if (in.u16() != 0 || in.u16() != 2) fail(path + ": not a cursor file");

@@ -1,5 +1,6 @@
 // Writes every launcher resource into the given folder, or checks the files
-// already there (--check).
+// already there (--check); --icons writes or checks (--check-icons) the
+// desktop icons, given their folder and the resource folder.
 #include "artwork.hpp"
 
 #include <cstdio>
@@ -8,6 +9,12 @@
 int main(int argc, char** argv) {
     using namespace art;
     try {
+        if (argc == 4 && std::strcmp(argv[1], "--icons") == 0) {
+            writeDesktopIcons(argv[2]);
+            std::printf("wrote the desktop icons to %s\n", argv[2]);
+            return checkDesktopIcons(argv[2], argv[3]);
+        }
+        if (argc == 4 && std::strcmp(argv[1], "--check-icons") == 0) return checkDesktopIcons(argv[2], argv[3]);
         bool check = argc > 1 && std::strcmp(argv[1], "--check") == 0;
         std::string dir = argc > (check ? 2 : 1) ? argv[check ? 2 : 1] : "res";
         if (check) return checkAll(dir);

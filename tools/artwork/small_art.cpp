@@ -277,9 +277,10 @@ Image drawWordIcon(int id) {
     return img;
 }
 
-Image drawAppIcon() {
-    Canvas c(48, 48);
+Image drawAppIcon(int size) {
+    Canvas c(size, size);
     cairo_t* cr = c.cr;
+    cairo_scale(cr, size / 48.0, size / 48.0);  // drawn on a 48-pixel grid
     const double cx = 23, cy = 25, r = 21;
     // badge
     cairo_pattern_t* body = cairo_pattern_create_radial(cx - 5, cy - 7, 2, cx, cy, r);

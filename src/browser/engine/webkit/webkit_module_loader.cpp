@@ -1,4 +1,6 @@
-// Finds the WebKitGTK module next to the program and loads it once.
+// Finds the WebKitGTK module from the program's own place and loads it once:
+// beside the program in the build tree, in the module folder of an installed
+// tree (MODULE_DIR_FROM_PROGRAM, relative), so the tree may be moved.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -21,9 +23,15 @@ std::string ProgramFolder() {
   return slash == std::string::npos ? "." : program.substr(0, slash);
 }
 
+#ifndef MODULE_DIR_FROM_PROGRAM
+#define MODULE_DIR_FROM_PROGRAM "../lib/velnariquorleth"
+#endif
+
 const Module* Load() {
-  // Only the file beside the program: never one found through a search path.
-  std::string file = ProgramFolder() + "/" + kModuleFile;
+  // Only these two files: never one found through a search path.
+  std::string folder = ProgramFolder();
+  std::string file = folder + "/" + kModuleFile;
+  if (access(file.c_str(), F_OK) != 0) file = folder + "/" + MODULE_DIR_FROM_PROGRAM + "/" + kModuleFile;
   void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!library) {
     std::fprintf(stderr, "velnariquorleth: cannot load the browser engine: %s\n", dlerror());

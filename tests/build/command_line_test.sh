@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The program's own options: --help and --version print and exit 0 without a
+# display and without touching the desktop or the applications menu.
+# Usage: command_line_test.sh PROGRAM BUILT_IN_LOGIN_URL
+set -u
+program=$1
+built_in_url=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config XDG_DATA_HOME=$tmp/home/.local/share XDG_CONFIG_DIRS=$tmp/xdg
+mkdir -p "$HOME/Desktop"
+unset DISPLAY WAYLAND_DISPLAY VELNARIQUORLETH_LOGIN_URL
+failures=0
+check() {  # check WHAT COMMAND...
+  if "${@:2}"; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
+}
+
+"$program" --help >"$tmp/help" 2>"$tmp/help.err"
+check "--help exits 0" test $? -eq 0
+check "--help prints the usage" grep -q '^Usage: velnariquorleth' "$tmp/help"
+check "--help names the login page's settings" grep -q 'VELNARIQUORLETH_LOGIN_URL' "$tmp/help"
+check "--help says which login page a start would show" grep -qxF "A start now would show $built_in_url" "$tmp/help"
+check "--help writes nothing on stderr" test ! -s "$tmp/help.err"
+
+"$program" --version >"$tmp/version" 2>&1
+check "--version exits 0" test $? -eq 0
+check "--version prints the version" grep -Eqx 'velnariquorleth [0-9]+\.[0-9]+\.[0-9]+' "$tmp/version"
+
+# An option after another argument still counts; the first one wins.
+"$program" cc --version --help >"$tmp/both" 2>&1
+check "cc --version --help prints the version" grep -Eqx 'velnariquorleth [0-9.]+' "$tmp/both"
+
+# Anything else starts the launcher, which needs a display.
+"$program" --no-such-option >"$tmp/other" 2>&1
+check "another option starts the launcher" grep -q 'cannot open the X display' "$tmp/other"
+
+check "the desktop and the menu are untouched" test -z "$(find "$HOME" -type f)"
+((failures == 0))

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# `cmake --install` into a fresh prefix gives exactly the tree a desktop
+# expects; moved elsewhere as a whole, the installed program still finds its
+# browser module, reads the operator's launcher.ini and shows the login page,
+# and a start without arguments puts its shortcut and menu entry in place.
+# Usage: install_test.sh BUILD_DIR BINDIR MODULE_DIR DATADIR MANDIR
+set -u
+build=${1:?usage: install_test.sh BUILD_DIR BINDIR MODULE_DIR DATADIR MANDIR}
+bindir=$2 moduledir=$3 datadir=$4 mandir=$5
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../e2e/desktop.sh"
+source "$here/../e2e/game_road.sh"
+e2e_require cmake curl identify gzip
+artifacts=${E2E_ARTIFACTS:-$e2e_tmp/artifacts}
+mkdir -p "$artifacts"
+
+prefix=$e2e_tmp/prefix
+if ! cmake --install "$build" --prefix "$prefix" >"$e2e_tmp/install.log" 2>&1; then
+  echo "FAILED: cmake --install"
+  cat "$e2e_tmp/install.log"
+  exit 1
+fi
+
+expected=$(printf '%s\n' "$bindir/velnariquorleth" "$moduledir/velnariquorleth-webkit.so" \
+  "$datadir/applications/velnariquorleth.desktop" "$datadir/metainfo/net.velnariquorleth.launcher.metainfo.xml" \
+  "$datadir/icons/hicolor/48x48/apps/velnariquorleth.png" "$datadir/icons/hicolor/128x128/apps/velnariquorleth.png" \
+  "$datadir/icons/hicolor/256x256/apps/velnariquorleth.png" "$mandir/man1/velnariquorleth.1.gz" | sort)
+actual=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)
+check "the installed tree is exactly the program, its module and its desktop files" test "$actual" = "$expected" ||
+  diff <(echo "$expected") <(echo "$actual")
+check "the program is executable" test -x "$prefix/$bindir/velnariquorleth"
+for size in 48 128 256; do
+  check "the ${size}-pixel icon is ${size} x $size" \
+    test "$(identify -format '%wx%h' "$prefix/$datadir/icons/hicolor/${size}x${size}/apps/velnariquorleth.png")" = "${size}x$size"
+done
+version=$("$prefix/$bindir/velnariquorleth" --version | awk '{print $2}')
+check "the man page is compressed and names version $version" \
+  sh -c "gzip -dc '$prefix/$mandir/man1/velnariquorleth.1.gz' | grep -q '^\\.TH VELNARIQUORLETH 1 .*$version'"
+check "the metadata's latest release is version $version" \
+  grep -q "<release version=\"$version\"" "$prefix/$datadir/metainfo/net.velnariquorleth.launcher.metainfo.xml"
+check "the desktop entry starts the launcher with cc" grep -qx 'Exec=velnariquorleth cc' \
+  "$prefix/$datadir/applications/velnariquorleth.desktop"
+
+# The whole tree moves; nothing in it names where it was installed.
+moved=$e2e_tmp/moved
+mv "$prefix" "$moved"
+program=$moved/$bindir/velnariquorleth
+
+# The operator's login page, in the system's configuration folder.
+e2e_start_desktop || exit 1
+e2e_start_site_on_free_port || exit 1
+mkdir -p "$XDG_CONFIG_DIRS/velnariquorleth"
+printf '[Launcher]\nLoginPageUrl=%s\n' "$E2E_LOGIN_URL" >"$XDG_CONFIG_DIRS/velnariquorleth/launcher.ini"
+
+e2e_log_mark
+start_launcher_with "$program" || exit 1
+check "the login page is requested from the configured site" wait_until 60 e2e_logged "GET /wdlogin 200"
+check "the login page is shown in the launcher's view" wait_until 60 login_page_shown
+e2e_screenshot "$artifacts/installed-login.png"
+check "a start without arguments puts the shortcut on the desktop" wait_until 10 test -s "$HOME/Desktop/VelnariQuorleth.lnk"
+entry=$XDG_DATA_HOME/applications/velnariquorleth.desktop
+check "and the menu entry, starting the moved program with cc" wait_until 10 grep -qx "Exec=$program cc" "$entry"
+check "the browser module was loaded from the moved tree" \
+  grep -q "$moved/$moduledir/velnariquorleth-webkit.so" "/proc/$launcher_pid/maps"
+e2e_finish
