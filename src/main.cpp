@@ -8,6 +8,7 @@
 #include "launcher/login_page.h"
 #include "platform/framework/winapp.h"
 #include "platform/host/gtk/gtk_host.h"
+#include "platform/kernel/fatal_signals.h"
 
 #ifndef VELNARIQUORLETH_VERSION
 #define VELNARIQUORLETH_VERSION "unknown"
@@ -38,6 +39,7 @@ void PrintHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  kernel::ReportFatalSignals();
   // These two are answered without a window, and without the shortcut.
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {

@@ -144,8 +144,12 @@ CRgn* RegionFromMaskBitmap(HBITMAP mask, COLORREF transparentColour, COLORREF to
   if (!mask) return nullptr;
   HDC scanDc = ::CreateCompatibleDC(nullptr);
   if (!scanDc) return nullptr;
-  BITMAP bm;
-  ::GetObjectA(mask, sizeof bm, &bm);
+  // A handle that is no bitmap gives no size to make a scan copy of.
+  BITMAP bm{};
+  if (::GetObjectA(mask, sizeof bm, &bm) != sizeof bm) {
+    ::DeleteDC(scanDc);
+    return nullptr;
+  }
 
   BITMAPINFO info;
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);

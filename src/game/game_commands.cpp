@@ -42,7 +42,10 @@ bool CGameViewDlg::ConfirmLeave() {
 }
 
 // After the send this object no longer exists: nothing of it may be touched.
+// Every way back (the close button, WM_CLOSE, the tray's exit) leaves no icon
+// behind in the notification area.
 void CGameViewDlg::ReturnToLogin() {
+  if (m_bInTray) RemoveTrayIcon();
   OutputDebugStringA("getHwnd don't null");
   ::SendMessageA(m_pLauncher->GetSafeHwnd(), WM_RETURN_TO_LOGIN, 0, 0);
 }
@@ -63,12 +66,18 @@ void CGameViewDlg::OnBtnToTray() {
   // Hidden without an icon that shows, the window could not be brought back:
   // where nothing shows the icon it stays on the taskbar, minimised.
   bool iconShown = Shell_NotifyIconA(NIM_ADD, &m_nid) != FALSE;
+  m_bInTray = iconShown;
   ShowWindow(SW_MINIMIZE);
   if (iconShown) ShowWindow(SW_HIDE);
 }
 
-void CGameViewDlg::RestoreFromTray() {
+void CGameViewDlg::RemoveTrayIcon() {
   Shell_NotifyIconA(NIM_DELETE, &m_nid);
+  m_bInTray = false;
+}
+
+void CGameViewDlg::RestoreFromTray() {
+  RemoveTrayIcon();
   SetMaximizeIcons(180, 181);
   ShowWindow(SW_SHOWNORMAL);
   SetForegroundWindow();
@@ -117,7 +126,7 @@ BOOL CGameViewDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       break;
     case ID_TRAY_EXIT:
       if (ConfirmLeave()) {
-        Shell_NotifyIconA(NIM_DELETE, &m_nid);
+        RemoveTrayIcon();
         ReturnToLogin();
       }
       return TRUE;

@@ -52,6 +52,7 @@ class CGameViewDlg : public CDialogEx {
   CSkinButton m_btnService;
   CSkinButton m_btnTools;
   NOTIFYICONDATAA m_nid;
+  bool m_bInTray = false;  // its icon is in the notification area
   int m_nInitWidth = 0;
   int m_nInitHeight = 0;
   HICON m_hIcon;
@@ -81,6 +82,7 @@ class CGameViewDlg : public CDialogEx {
   void SetUpButton(CSkinButton& button, UINT id, UINT hotIcon, UINT normalIcon, int x, int y, int cx, int cy);
   void SetMaximizeIcons(UINT hotIcon, UINT normalIcon);
   void RestoreFromTray();
+  void RemoveTrayIcon();
   // The confirmed close: true when the player said yes and a launcher is there.
   bool ConfirmLeave();
   void ReturnToLogin();

@@ -13,14 +13,16 @@ void CreateDesktopShortcut() {
   if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
                                  reinterpret_cast<void**>(&link)))) {
     char exePath[MAX_PATH] = {};
-    GetModuleFileNameA(GetModuleHandleA(nullptr), exePath, MAX_PATH);
+    DWORD exeLength = GetModuleFileNameA(GetModuleHandleA(nullptr), exePath, MAX_PATH);
+    // A program path cut short at MAX_PATH would name another file.
+    bool exeFits = exeLength > 0 && exeLength < MAX_PATH;
     link->SetPath(exePath);
     link->SetArguments("cc");
     IPersistFile* persistFile = nullptr;
     if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persistFile)))) {
       char linkPath[MAX_PATH] = {};
       // Without a desktop, or past MAX_PATH, there is nothing sound to save or pin.
-      bool composed = SHGetSpecialFolderPathA(nullptr, linkPath, CSIDL_DESKTOPDIRECTORY, FALSE) &&
+      bool composed = exeFits && SHGetSpecialFolderPathA(nullptr, linkPath, CSIDL_DESKTOPDIRECTORY, FALSE) &&
                       strcat_s(linkPath, MAX_PATH, "\\") == 0 && strcat_s(linkPath, MAX_PATH, kAppDisplayName) == 0 &&
                       strcat_s(linkPath, MAX_PATH, ".lnk") == 0;
       if (composed) {

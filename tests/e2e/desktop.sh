@@ -148,8 +148,18 @@ e2e_pixel_is_not() { local c; c=$(e2e_colours "$1" "$2" 1 1); [ -n "$c" ] && [ "
 e2e_area_is() { [ "$(e2e_colours "$1" "$2" "$3" "$4")" = "$5" ]; }
 
 # Window properties.
+# xdotool matches names without regard to case, and GDK names each window
+# that has no title after the program ("velnariquorleth": our menus and
+# tooltips): only a name equal to NAME counts.
+e2e_named_exactly() {  # e2e_named_exactly NAME < ids: the ids of windows named exactly NAME
+  local id
+  while read -r id; do
+    [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && echo "$id"
+  done
+  return 0
+}
 e2e_find_window() {  # e2e_find_window NAME: the first visible window with exactly that title
-  xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1
+  xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | e2e_named_exactly "$1" | head -n1
 }
 e2e_geometry() {  # sets X Y WIDTH HEIGHT of a window
   eval "$(xdotool getwindowgeometry --shell "$1")"
@@ -230,7 +240,7 @@ e2e_log_since_mark() {
 e2e_logged() { e2e_log_since_mark | cut -d' ' -f2- | grep -Eq "$1"; }
 
 # Visible windows with exactly that title, one id a line.
-e2e_windows_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null; }
+e2e_windows_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | e2e_named_exactly "$1"; }
 e2e_workarea() {  # sets WA_X WA_Y WA_W WA_H
   read -r WA_X WA_Y WA_W WA_H _ < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
 }

@@ -5,6 +5,8 @@
 # UTF-8, a game page looping for ever in script, and the engine's web process
 # killed under the login page and under the game page.
 # Usage: faults_test.sh path/to/velnariquorleth
+# FAULTS_KILLED_ROUNDS=N runs only the two killed-process roads, N times over
+# (by hand, to catch what happens once in many rounds).
 set -u
 program=${1:?usage: faults_test.sh VELNARIQUORLETH}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,6 +20,9 @@ mkdir -p "$artifacts"
 if e2e_site_up; then
   e2e_skip "port $E2E_SITE_PORT is taken and no private network is available"
 fi
+
+# A fresh launcher's first page may take its web process a while to show on a
+# loaded machine (a new home: no caches yet): a minute.
 
 # The launcher's own artwork where the login view goes, while the view is
 # still hidden.
@@ -39,14 +44,19 @@ fresh_launcher() {
 # The launcher's minimise button iconifies it and the taskbar brings it back
 # painted; a drag on its artwork moves it by the pointer's travel (LX and LY
 # follow it).
-# The launcher's window as it is now. Once in a while, after its web process
-# was killed, the window first found has gone while the launcher runs on with
-# another; that is reported, not failed, until it is understood.
+# The launcher's window as it is now, by its process and its exact name (a
+# search by name alone once found another launcher's window on its way out,
+# or one of our untitled menus). Should it ever change, the X windows the
+# launcher made and lost are shown.
 current_launcher() {
   local now
-  now=$(xdotool search --onlyvisible --pid "$launcher_pid" --name '^VelnariQuorleth$' 2>/dev/null | head -n1)
+  now=$(xdotool search --onlyvisible --pid "$launcher_pid" --name '^VelnariQuorleth$' 2>/dev/null |
+    e2e_named_exactly VelnariQuorleth | head -n1)
   [ -n "$now" ] || return 1
-  [ "$now" = "$launcher" ] || echo "note: the launcher's window is now $now (was $launcher)"
+  if [ "$now" != "$launcher" ]; then
+    echo "note: the launcher's window is now $now (was $launcher); its X windows:"
+    grep '^velnariquorleth: window ' "$e2e_tmp/launcher.err" | sed 's/^/    /'
+  fi
   launcher=$now
 }
 launcher_minimises_and_restores() {
@@ -110,12 +120,13 @@ FAULT_PAGE_RGB="29,33,39"
 
 # Kills the view's web processes until the view stops bringing its page back
 # and shows its own page instead; the budget is three reloads a minute, so
-# that takes at most four deaths.
+# that takes four deaths within a minute: more on a slow machine, where
+# earlier deaths leave the minute before the fourth.
 given_up() { e2e_pixel_is $(view_point 20 20) "$FAULT_PAGE_RGB"; }
 reloaded_or_given_up() { given_up || e2e_logged "GET /[^ ]* 200"; }
 killed_until_given_up() {
   local round pid
-  for round in 1 2 3 4; do
+  for round in 1 2 3 4 5 6 7 8; do
     e2e_log_mark
     for pid in $(web_processes); do kill -KILL "$pid"; done
     wait_until 20 reloaded_or_given_up || return 1
@@ -125,10 +136,71 @@ killed_until_given_up() {
   return 1
 }
 
+# ==== The web process dies under the login page.
+killed_login_road() {
+  check "killed login: a launcher starts" fresh_launcher || return 1
+  check "killed login: the login page is shown" wait_until 60 login_page_shown
+  login_processes=$(web_processes)
+  check "killed login: the launcher has a web process" test -n "$login_processes"
+  e2e_log_mark
+  for pid in $login_processes; do kill -KILL "$pid"; done
+  check "killed login: the view loads the login page again" wait_until 20 e2e_logged "GET /wdlogin 200"
+  e2e_screenshot "$artifacts/faults-login-killed.png"
+  e2e_log_mark
+  check "killed login: logging in reaches the lobby" login revived
+  check "killed login: a drag moves the launcher" launcher_drags
+  check "killed login: the launcher minimises and restores" launcher_minimises_and_restores
+  check "killed login: a page that keeps dying is given up with a page saying so" killed_until_given_up
+  e2e_screenshot "$artifacts/faults-login-given-up.png"
+  e2e_log_mark
+  click_view 295 240  # its link, 重新加载, in the middle of the view
+  check "killed login: the page's link loads the page again" wait_until 20 e2e_logged "GET /[^ ]* 200"
+  check "killed login: and the page of ours gives way to it" wait_until 20 eval '! given_up'
+  check "killed login: Alt+F4 ends the launcher" alt_f4_ends_launcher
+}
+
+# ==== The web process dies under the game page: only the game view's.
+killed_game_road() {
+  check "killed game: a launcher starts" fresh_launcher || return 1
+  wait_until 60 login_page_shown
+  before_game=$(web_processes)
+  check "killed game: the game page opens" visit crash 6
+  check "killed game: the page is alive" wait_until 10 page_moving
+  game_processes=$(web_processes | grep -vxF "$before_game")
+  check "killed game: the game view has a web process of its own" test -n "$game_processes"
+  e2e_log_mark
+  for pid in $game_processes; do kill -KILL "$pid"; done
+  check "killed game: the view loads the game page again" \
+    wait_until 20 e2e_logged "GET /game\?server_id=6 200 player=crash$"
+  check "killed game: the page is alive again" wait_until 20 page_moving
+  e2e_screenshot "$artifacts/faults-game-killed.png"
+  initial_geometry
+  check "killed game: the game window stays in its place" game_at "$GX" "$GY" "$GW" "$GH"
+  e2e_log_mark
+  check "killed game: close and Yes bring the launcher back" leave_game
+  check "killed game: the login page is shown" wait_until 20 login_page_shown
+  e2e_log_mark
+  check "killed game: logging in reaches the lobby" login after-crash
+  check "killed game: Alt+F4 ends the launcher" alt_f4_ends_launcher
+}
+
+if [ -n "${FAULTS_KILLED_ROUNDS:-}" ]; then
+  e2e_start_own_site || exit 1
+  for ((round = 1; round <= FAULTS_KILLED_ROUNDS; round++)); do
+    echo "== round $round of $FAULTS_KILLED_ROUNDS"
+    killed_login_road
+    cp "$e2e_tmp/launcher.err" "$artifacts/round-$round-login.err"
+    killed_game_road
+    cp "$e2e_tmp/launcher.err" "$artifacts/round-$round-game.err"
+  done
+  e2e_finish
+  exit
+fi
+
 # ==== The login server is down at start, then comes back.
 fresh_launcher || exit 1
 check "server down: the view shows a page over the artwork" \
-  wait_until 30 e2e_pixel_is_not $(view_point $ARTWORK_POINT) "$ARTWORK_IN_VIEW"
+  wait_until 60 e2e_pixel_is_not $(view_point $ARTWORK_POINT) "$ARTWORK_IN_VIEW"
 e2e_screenshot "$artifacts/faults-server-down.png"
 check "server down: a drag moves the launcher" launcher_drags
 check "server down: the launcher minimises and restores" launcher_minimises_and_restores
@@ -175,7 +247,7 @@ fresh_launcher || exit 1
 # The hand-over page's tiles across the view, and their colours.
 LONG_AT="295 68" ESCAPED_AT="295 204" RAW_AT="295 340"
 handover_shown() { e2e_pixel_is $(view_point $LONG_AT) "30,80,200" && e2e_pixel_is $(view_point $RAW_AT) "200,30,150"; }
-check "odd URLs: the hand-over page is shown" wait_until 30 handover_shown
+check "odd URLs: the hand-over page is shown" wait_until 60 handover_shown
 hand_over() {  # hand_over NAME TILE_AT LOGGED_REGEX
   e2e_log_mark
   click_view $2
@@ -242,48 +314,7 @@ check "loop: the looping web process ends with its page" wait_until 30 spinner_e
 e2e_log_mark
 check "loop: logging in reaches the lobby" login after-loop
 
-# ==== The web process dies under the login page.
-fresh_launcher || exit 1
-check "killed login: the login page is shown" wait_until 60 login_page_shown
-login_processes=$(web_processes)
-check "killed login: the launcher has a web process" test -n "$login_processes"
-e2e_log_mark
-for pid in $login_processes; do kill -KILL "$pid"; done
-check "killed login: the view loads the login page again" wait_until 20 e2e_logged "GET /wdlogin 200"
-e2e_screenshot "$artifacts/faults-login-killed.png"
-e2e_log_mark
-check "killed login: logging in reaches the lobby" login revived
-check "killed login: a drag moves the launcher" launcher_drags
-check "killed login: the launcher minimises and restores" launcher_minimises_and_restores
-check "killed login: a page that keeps dying is given up with a page saying so" killed_until_given_up
-e2e_screenshot "$artifacts/faults-login-given-up.png"
-e2e_log_mark
-click_view 295 240  # its link, 重新加载, in the middle of the view
-check "killed login: the page's link loads the page again" wait_until 20 e2e_logged "GET /[^ ]* 200"
-check "killed login: and the page of ours gives way to it" wait_until 20 eval '! given_up'
-check "killed login: Alt+F4 ends the launcher" alt_f4_ends_launcher
-
-# ==== The web process dies under the game page: only the game view's.
-fresh_launcher || exit 1
-wait_until 60 login_page_shown
-before_game=$(web_processes)
-check "killed game: the game page opens" visit crash 6
-check "killed game: the page is alive" wait_until 10 page_moving
-game_processes=$(web_processes | grep -vxF "$before_game")
-check "killed game: the game view has a web process of its own" test -n "$game_processes"
-e2e_log_mark
-for pid in $game_processes; do kill -KILL "$pid"; done
-check "killed game: the view loads the game page again" \
-  wait_until 20 e2e_logged "GET /game\?server_id=6 200 player=crash$"
-check "killed game: the page is alive again" wait_until 20 page_moving
-e2e_screenshot "$artifacts/faults-game-killed.png"
-initial_geometry
-check "killed game: the game window stays in its place" game_at "$GX" "$GY" "$GW" "$GH"
-e2e_log_mark
-check "killed game: close and Yes bring the launcher back" leave_game
-check "killed game: the login page is shown" wait_until 20 login_page_shown
-e2e_log_mark
-check "killed game: logging in reaches the lobby" login after-crash
-check "killed game: Alt+F4 ends the launcher" alt_f4_ends_launcher
+killed_login_road
+killed_game_road
 
 e2e_finish

@@ -27,6 +27,12 @@ e2e_on_failure() {
   e2e_screenshot "${artifacts:-$e2e_tmp}/failed-$(basename "$0" .sh)-$e2e_failure_shots.png"
   echo "  the site's requests since the last mark:"
   e2e_log_since_mark | tail -n 15 | sed 's/^/    /'
+  cp "$e2e_tmp/launcher.err" "${artifacts:-$e2e_tmp}/failed-$(basename "$0" .sh)-$e2e_failure_shots.err" 2>/dev/null
+  if [ -n "$launcher_pid" ] && e2e_gone "$launcher_pid"; then
+    wait "$launcher_pid" 2>/dev/null
+    echo "  the launcher has ended (status $?); the last lines it wrote:"
+    tail -n 5 "$e2e_tmp/launcher.err" | sed 's/^/    /'
+  fi
 }
 
 # Screen coordinates of a point of the login view.
@@ -42,7 +48,8 @@ start_launcher_with() {  # start_launcher_with PROGRAM [ARGUMENT...]
   e2e_pids+=("$launcher_pid")
   # Its own window: one of an earlier launcher may still be on its way out.
   find_launcher() {
-    launcher=$(xdotool search --onlyvisible --pid "$launcher_pid" --name '^VelnariQuorleth$' 2>/dev/null | head -n1)
+    launcher=$(xdotool search --onlyvisible --pid "$launcher_pid" --name '^VelnariQuorleth$' 2>/dev/null |
+    e2e_named_exactly VelnariQuorleth | head -n1)
     [ -n "$launcher" ]
   }
   painted() { grep -q '^velnariquorleth: first paint "VelnariQuorleth"' "$e2e_tmp/launcher.err"; }

@@ -5,11 +5,19 @@
 set -u
 program=${1:?usage: launcher_test.sh VELNARIQUORLETH}
 source "$(dirname "$0")/desktop.sh"
-e2e_require
+e2e_require flock
 e2e_start_desktop || exit 1
 e2e_start_site || exit 1
 artifacts=${E2E_ARTIFACTS:-$e2e_tmp/artifacts}
 mkdir -p "$artifacts"
+
+# Another process holds the named event's file locked: the launcher starts
+# all the same, in its usual time.
+events=$XDG_RUNTIME_DIR/velnariquorleth-objects-$(id -u)
+mkdir -m 700 -p "$events"
+(exec 9>"$events/event-VelnariQuorleth" && flock -x 9 && exec sleep 600) &
+e2e_pids+=($!)
+wait_until 10 eval '! flock -n -s "$events/event-VelnariQuorleth" true' || { echo "FAILED: could not hold the lock"; exit 1; }
 
 # "cc" as the desktop shortcut passes it: no shortcut is written.
 err=$e2e_tmp/launcher.err

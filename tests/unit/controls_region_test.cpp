@@ -1,6 +1,8 @@
 // Mask bitmaps made into window regions, in batches of runs.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "controls/region_from_mask.h"
 #include "platform/gdi/internal.h"
 #include "platform/kernel/kernel.h"
@@ -116,6 +118,17 @@ TEST_F(RegionTest, ExactlyTwoThousandRunsThenAnEmptyBatch) {
 TEST_F(RegionTest, NullMaskGivesNull) {
   EXPECT_EQ(RegionFromMaskBitmap(nullptr), nullptr);
   EXPECT_TRUE(batches_.empty());
+}
+
+TEST_F(RegionTest, AHandleThatIsNoBitmapGivesNull) {
+  HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+  for (HGDIOBJ notABitmap : {static_cast<HGDIOBJ>(brush), reinterpret_cast<HGDIOBJ>(std::uintptr_t{0x7EADBEE0})}) {
+    const std::size_t objects = gdi::LiveGdiObjects();
+    EXPECT_EQ(Make(static_cast<HBITMAP>(notABitmap)), nullptr);
+    EXPECT_TRUE(batches_.empty());
+    EXPECT_EQ(gdi::LiveGdiObjects(), objects);
+  }
+  DeleteObject(brush);
 }
 
 // The first allocation, the first growth and the last growth before a batch:

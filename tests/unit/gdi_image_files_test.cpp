@@ -8,6 +8,7 @@
 
 #include "gdi_support.h"
 #include "platform/gdi/image_files.h"
+#include "platform/gdi/surface.h"
 
 namespace {
 
@@ -418,6 +419,128 @@ TEST(GdiImageFiles, MalformedFilesGiveNullAndLeakNothing) {
     }
   EXPECT_EQ(gdi::LiveGdiObjects(), objects);
   EXPECT_EQ(gdi::LiveIcons(), icons);
+}
+
+TEST(GdiImageFiles, SizesPastWhatArtworkNeedsAreRefused) {
+  auto opaque = [](int, int) { return false; };
+  auto one = [](int, int) { return 0u; };
+  auto bmp1bpp = [&](int width, int height) { return Bmp({width, height, 1, false, {0, 0xFFFFFF}, one}); };
+  auto pngIcon = [](int width, int height) { return IconFile({Entry{width & 0xFF, height & 0xFF, 32, 0, 0, Png(width, height, 0xFF102030)}}); };
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    bool isBmp;
+    bool loads;
+  };
+  const Case cases[] = {
+      // A PNG of one colour packs a huge image into a few bytes.
+      {"png icon 256 x 256", pngIcon(256, 256), false, true},
+      {"png icon 257 x 1", pngIcon(257, 1), false, false},
+      {"png icon 1 x 257", pngIcon(1, 257), false, false},
+      {"dib icon 256 x 1", IconFile({IconEntry(256, 1, 1, one, opaque, {0, 0xFFFFFF})}), false, true},
+      {"dib icon 257 x 1", IconFile({IconEntry(257, 1, 1, one, opaque, {0, 0xFFFFFF})}), false, false},
+      {"bitmap 8192 x 1", bmp1bpp(8192, 1), true, true},
+      {"bitmap 8193 x 1", bmp1bpp(8193, 1), true, false},
+      {"bitmap 4097 x 4096, past 16 Mi pixels", bmp1bpp(4097, 4096), true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.isBmp) {
+      HBITMAP bitmap = gdi::LoadBmpFile(c.bytes, false);
+      EXPECT_EQ(bitmap != nullptr, c.loads);
+      DeleteObject(bitmap);
+    } else {
+      HICON icon = gdi::LoadIconFile(c.bytes, 0, 0, false);
+      EXPECT_EQ(icon != nullptr, c.loads);
+      DestroyIcon(icon);
+    }
+    gdi::ImageFileInfo about;
+    EXPECT_EQ(gdi::ReadImageFileInfo(c.bytes, &about), c.loads);
+  }
+}
+
+// Every pixel allocation of each call, made to fail in turn: the call fails
+// as the platform's do (NULL or FALSE), throws nothing and keeps nothing.
+TEST(GdiOutOfMemory, EachCallThatMakesPixelsFailsCleanlyWhenItsMemoryRunsOut) {
+  const Bytes bmp = Bmp({40, 30, 8, false, {0x102030, 0x405060}, [](int x, int) { return x & 1u; }});
+  const Bytes ico = IconFile({IconEntry(16, 16, 32, [](int, int) { return 0xFF00FF00u; }, [](int, int) { return false; })});
+  const Bytes pngIco = IconFile({Entry{16, 16, 32, 0, 0, Png(16, 16, 0xFF102030)}});
+  gditest::Canvas canvas(64, 64);
+  HICON icon = gdi::LoadIconFile(ico, 0, 0, false);
+  ASSERT_NE(icon, nullptr);
+  HBITMAP pattern = CreateCompatibleBitmap(nullptr, 8, 8);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 32, 32, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+
+  // Each call returns its object (to delete) or what it said.
+  struct Call {
+    const char* name;
+    std::function<bool()> run;  // true: it succeeded
+  };
+  auto bitmapMade = [](HBITMAP b) { return DeleteObject(b) != FALSE; };
+  auto iconMade = [](HICON i) { return DestroyIcon(i) != FALSE; };
+  const Call calls[] = {
+      {"LoadBmpFile", [&] { return bitmapMade(gdi::LoadBmpFile(bmp, false)); }},
+      {"LoadBmpFile as a DIB section", [&] { return bitmapMade(gdi::LoadBmpFile(bmp, true)); }},
+      {"LoadIconFile", [&] { return iconMade(gdi::LoadIconFile(ico, 0, 0, false)); }},
+      {"LoadIconFile, scaled", [&] { return iconMade(gdi::LoadIconFile(ico, 48, 48, false)); }},
+      {"LoadIconFile, a PNG entry", [&] { return iconMade(gdi::LoadIconFile(pngIco, 0, 0, false)); }},
+      {"ReadImageFileInfo", [&] {
+         gdi::ImageFileInfo about;
+         return gdi::ReadImageFileInfo(ico, &about);
+       }},
+      {"CreateBitmap", [&] { return bitmapMade(CreateBitmap(20, 20, 1, 32, nullptr)); }},
+      {"CreateCompatibleBitmap", [&] { return bitmapMade(CreateCompatibleBitmap(nullptr, 20, 20)); }},
+      {"CreateDIBSection", [&] {
+         void* bits = reinterpret_cast<void*>(1);
+         HBITMAP b = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+         if (!b) {
+           EXPECT_EQ(bits, nullptr);
+         }
+         return bitmapMade(b);
+       }},
+      {"CreatePatternBrush", [&] { return DeleteObject(CreatePatternBrush(pattern)) != FALSE; }},
+      {"CopyIcon", [&] { return iconMade(CopyIcon(icon)); }},
+      {"GetIconInfo", [&] {
+         ICONINFO parts{};
+         if (!GetIconInfo(icon, &parts)) return false;
+         DeleteObject(parts.hbmColor);
+         DeleteObject(parts.hbmMask);
+         return true;
+       }},
+      {"CreateIconIndirect", [&] {
+         ICONINFO parts{TRUE, 0, 0, pattern, pattern};
+         return iconMade(CreateIconIndirect(&parts));
+       }},
+      {"RenderIcon", [&] {
+         gdi::IconImage image;
+         return gdi::RenderIcon(icon, &image);
+       }},
+      {"DrawStateA, a disabled icon", [&] {
+         return DrawStateA(canvas.dc(), nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, 0, 0, 0, 0,
+                           DST_ICON | DSS_DISABLED) != FALSE;
+       }},
+      {"DrawIconEx, scaled", [&] { return DrawIconEx(canvas.dc(), 0, 0, icon, 40, 40, 0, nullptr, DI_NORMAL) != FALSE; }},
+      {"BitBlt within one surface", [&] { return BitBlt(canvas.dc(), 4, 4, 30, 30, canvas.dc(), 0, 0, SRCCOPY) != FALSE; }},
+  };
+  for (const Call& call : calls) {
+    SCOPED_TRACE(call.name);
+    const std::size_t objects = gdi::LiveGdiObjects(), icons = gdi::LiveIcons();
+    int failures = 0;
+    for (int nth = 1; nth < 20; ++nth) {
+      gdi::FailPixelAllocationForTesting(nth);
+      bool ok = call.run();
+      gdi::FailPixelAllocationForTesting(0);
+      EXPECT_EQ(gdi::LiveGdiObjects(), objects) << nth;
+      EXPECT_EQ(gdi::LiveIcons(), icons) << nth;
+      if (ok) break;  // fewer than nth allocations: it ran through
+      ++failures;
+    }
+    EXPECT_GT(failures, 0) << "no allocation was made to fail";
+    EXPECT_TRUE(call.run()) << "the call works with memory";
+  }
+  DeleteObject(pattern);
+  DestroyIcon(icon);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/gdi/image_files.h"
 #include "platform/gdi/internal.h"
 #include "platform/resources/resources.h"
+#include "platform/user/user.h"
 
 namespace {
 
@@ -105,4 +106,33 @@ TEST(Resources, TheTitleStripRowsAreExact) {
     }
   }
   DeleteObject(strip);
+}
+
+TEST(Resources, LoadingWhenPixelMemoryRunsOutGivesNull) {
+  struct Load {
+    const char* what;
+    HANDLE (*load)();
+  } loads[] = {
+      {"LoadBitmapA", [] { return static_cast<HANDLE>(LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(129))); }},
+      {"LoadImageA, an icon", [] { return LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCE(138), IMAGE_ICON, 20, 20, 0); }},
+      {"LoadImageA, a cursor", [] { return LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCE(151), IMAGE_CURSOR, 0, 0, 0); }},
+  };
+  for (const Load& l : loads) {
+    SCOPED_TRACE(l.what);
+    const std::size_t objects = gdi::LiveGdiObjects(), icons = gdi::LiveIcons();
+    gdi::FailPixelAllocationForTesting(1);
+    EXPECT_EQ(l.load(), nullptr);
+    gdi::FailPixelAllocationForTesting(0);
+    EXPECT_EQ(gdi::LiveGdiObjects(), objects);
+    EXPECT_EQ(gdi::LiveIcons(), icons);
+    HANDLE loaded = l.load();
+    EXPECT_NE(loaded, nullptr);
+    if (GetObjectType(loaded) == OBJ_BITMAP) DeleteObject(loaded);
+    else DestroyIcon(static_cast<HICON>(loaded));
+  }
+  // The system's arrow is drawn on first use (and kept): no exception either.
+  gdi::FailPixelAllocationForTesting(1);
+  EXPECT_NO_THROW(LoadCursorA(nullptr, IDC_ARROW));
+  gdi::FailPixelAllocationForTesting(0);
+  EXPECT_NE(LoadCursorA(nullptr, IDC_ARROW), nullptr);
 }

@@ -8,6 +8,7 @@
 
 #include "platform/shell/crt_string.h"
 #include "platform/shell/shell.h"
+#include "platform/shell/shell_paths.h"
 #include "unit/platform_shell_support.h"
 
 namespace {
@@ -40,6 +41,14 @@ TEST(PlatformShellFolders, DesktopComesFromUserDirsWithHomeExpanded) {
     if (c.expected[0] != '/') home.MakeFolder(c.expected);
     EXPECT_EQ(Desktop(), expected);
   }
+}
+
+TEST(PlatformShellFolders, AUserDirsValueWithANulNamesNoFolder) {
+  using namespace std::string_literals;
+  std::string desktop;
+  EXPECT_FALSE(shell::DesktopFromUserDirsText("XDG_DESKTOP_DIR=\"$HOME/De\0sk\"\n"s, "/home/p", &desktop));
+  EXPECT_TRUE(shell::DesktopFromUserDirsText("XDG_DESKTOP_DIR=\"$HOME/Desk\"\n"s, "/home/p", &desktop));
+  EXPECT_EQ(desktop, "/home/p/Desk");
 }
 
 TEST(PlatformShellFolders, WithoutUserDirsTheDesktopIsHomeDesktop) {

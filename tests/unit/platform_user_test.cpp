@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/surface.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/dialog.h"
@@ -79,6 +80,25 @@ TEST_F(LayerTest, ACaptionedWindowKeepsItsFrameUntilTheFrameIsRecalculated) {
   SetWindowPos(w, nullptr, 0, 0, 410, 300, SWP_NOMOVE | SWP_NOZORDER);
   GetClientRect(w, &client);
   EXPECT_EQ(client, (RECT{0, 0, 410, 300})) << "a size change recalculates it";
+}
+
+TEST_F(LayerTest, AWindowWhoseSurfaceCannotBeHadIsNotMadeOrResized) {
+  gdi::FailPixelAllocationForTesting(1);
+  HWND none = Make("top", WS_POPUP | WS_VISIBLE, {0, 0, 200, 100});
+  gdi::FailPixelAllocationForTesting(0);
+  EXPECT_EQ(none, nullptr);
+
+  HWND top = Make("top", WS_POPUP | WS_VISIBLE, {0, 0, 200, 100});
+  ASSERT_NE(top, nullptr);
+  gdi::FailPixelAllocationForTesting(1);
+  EXPECT_FALSE(SetWindowPos(top, nullptr, 0, 0, 300, 150, SWP_NOMOVE | SWP_NOZORDER));
+  gdi::FailPixelAllocationForTesting(0);
+  RECT r;
+  GetWindowRect(top, &r);
+  EXPECT_EQ(r, (RECT{0, 0, 200, 100}));
+  EXPECT_TRUE(SetWindowPos(top, nullptr, 0, 0, 300, 150, SWP_NOMOVE | SWP_NOZORDER));
+  GetWindowRect(top, &r);
+  EXPECT_EQ(r, (RECT{0, 0, 300, 150}));
 }
 
 TEST_F(LayerTest, ParentsPaintBeforeChildrenAndEraseOnlyWhenAsked) {

@@ -360,6 +360,41 @@ TEST_F(GameWindowTest, TheTrayMenuExitAnsweredNoStaysAndYesRemovesTheIconFirstAn
   }
 }
 
+TEST_F(GameWindowTest, ACloseRequestWhileInTheTrayAnsweredYesTakesTheIconAwayToo) {
+  struct Case {
+    int answer;
+    bool backToLogin;
+  };
+  for (const Case c : {Case{IDNO, false}, Case{IDYES, true}}) {
+    SCOPED_TRACE(c.answer);
+    bool launcherShown = false, iconThere = false, gameHidden = false;
+    Then([&] { OpenGame(); });
+    Then([&] { PressButton(IDC_GAME_TOTRAY); });
+    Then([&] {
+      // The desktop asks the hidden window to close (a taskbar or pager
+      // that still lists it, another program).
+      host_.AnswerNextMessageBox(c.answer);
+      PostMessageA(GameWindow(), WM_CLOSE, 0, 0);
+    });
+    Then([&] {
+      launcherShown = IsWindowVisible(LauncherWindow());
+      iconThere = host_.NotifyIcons().count({GameWindow(), 128}) > 0;
+      gameHidden = GameWindow() && !IsWindowVisible(GameWindow());
+      if (!c.backToLogin) PostMessageA(GameWindow(), WM_TRAY_NOTIFY, 128, WM_LBUTTONDOWN);
+    });
+    Then([&] { EndProgram(); });
+    RunLauncher();
+    EXPECT_EQ(launcherShown, c.backToLogin);
+    EXPECT_EQ(host_.MessageBoxes().back().text, "正在游戏中，确认退出？");
+    if (c.backToLogin) {
+      EXPECT_TRUE(host_.NotifyIcons().empty()) << "no icon left for a window that is gone";
+    } else {
+      EXPECT_TRUE(iconThere) << "No: still in the notification area";
+      EXPECT_TRUE(gameHidden);
+    }
+  }
+}
+
 TEST_F(GameWindowTest, TheToolsMenuOpensUnderTheButtonAndReloadsThePageShownNow) {
   RECT tools{};
   std::vector<std::string> calls;

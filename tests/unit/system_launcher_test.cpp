@@ -158,6 +158,28 @@ TEST_F(LauncherTest, TheNamedEventExistsWhileRunningAndASecondCopyOpensIt) {
   RunLauncher();
 }
 
+TEST_F(LauncherTest, WithoutAFolderOfItsOwnForTheEventItStillStarts) {
+  // The event's folder was made by someone else, open to all: not used.
+  std::string runtime = (home_ / "runtime").string();
+  std::string objects = runtime + "/velnariquorleth-objects-" + std::to_string(getuid());
+  std::filesystem::create_directories(objects);
+  std::filesystem::permissions(objects, std::filesystem::perms::all);
+  const char* saved = std::getenv("XDG_RUNTIME_DIR");
+  std::string savedValue = saved ? saved : "";
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  bool shown = false;
+  Then([&] {
+    shown = IsWindowVisible(LauncherWindow()) != FALSE;
+    EXPECT_EQ(OpenEventA(SYNCHRONIZE, FALSE, "VelnariQuorleth"), nullptr);
+    host_.AltF4();
+  });
+  RunLauncher();
+  if (saved) setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
+  else unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(std::filesystem::exists(objects + "/event-VelnariQuorleth"));
+}
+
 TEST_F(LauncherTest, ThePaintedLauncherShowsBitmap129) {
   gdi::Surface seen;
   Then([&] {

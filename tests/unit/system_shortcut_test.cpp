@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -144,6 +147,81 @@ TEST_F(ShortcutTest, NoDesktopOrAPathPastMaxPathSkipsSaveAndPin) {
     }
     EXPECT_FALSE(std::filesystem::exists(home_.path() + "/Desktop")) << "never created";
     EXPECT_EQ(Entry(), "");
+  }
+}
+
+TEST_F(ShortcutTest, LinksPlantedAtItsFilesOrAtTheirOldTemporaryNamesAreNeverFollowed) {
+  const std::string files[] = {home_.Desktop() + "/VelnariQuorleth.lnk", home_.Desktop() + "/VelnariQuorleth.desktop",
+                               home_.MakeFolder(".local/share/applications") + "/velnariquorleth.desktop",
+                               home_.MakeFolder(".local/share/icons") + "/velnariquorleth.png"};
+  for (const char* planted : {"", ".tmp"}) {
+    SCOPED_TRACE(std::string("a symlink at the name") + planted);
+    std::vector<std::string> victims;
+    for (const std::string& file : files) {
+      victims.push_back(home_.path() + "/victim-" + std::to_string(victims.size()));
+      shell_test::WriteFile(victims.back(), "precious");
+      std::filesystem::remove(file + planted);
+      ASSERT_EQ(symlink(victims.back().c_str(), (file + planted).c_str()), 0);
+    }
+    CreateDesktopShortcut();
+    EXPECT_EQ(Pins().size(), 1u);
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+      SCOPED_TRACE(files[i]);
+      EXPECT_EQ(ReadFile(victims[i]), "precious");
+      EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(files[i])));
+      EXPECT_GT(std::filesystem::file_size(files[i]), 0u);
+      expected.push_back(files[i]);
+      if (*planted) expected.push_back(files[i] + planted);
+    }
+    // Our files and the planted links, no temporary file left behind.
+    for (const std::string& file : files)
+      for (const std::string& name : Files(std::filesystem::path(file).parent_path())) {
+        std::string path = std::filesystem::path(file).parent_path() / name;
+        EXPECT_NE(std::find(expected.begin(), expected.end(), path), expected.end()) << path;
+      }
+    for (const std::string& file : files) std::filesystem::remove(file + planted);
+  }
+}
+
+// This test program, linked in under a folder deep enough for its path to
+// take `length` characters, makes the shortcut in a process of its own.
+TEST_F(ShortcutTest, AProgramPathPastMaxPathSkipsSaveAndPin) {
+  if (const char* parentHome = std::getenv("SHORTCUT_TEST_CHILD")) {
+    setenv("HOME", parentHome, 1);
+    CreateDesktopShortcut();
+    Pins();
+    return;
+  }
+  std::string desktop = home_.Desktop();
+  const std::string self = ThisExecutable();
+  // Beside this program: the same file system, so a hard link will do.
+  const std::string root = std::filesystem::path(self).parent_path() / ("deep-" + std::to_string(getpid()));
+  for (std::size_t length : {std::size_t{259}, std::size_t{260}, std::size_t{300}}) {
+    SCOPED_TRACE(length);
+    std::string folder = root;
+    while (folder.size() + 20 < length) folder += "/deep";
+    std::string program = folder + "/" + std::string(length - folder.size() - 1, 'p');
+    ASSERT_EQ(program.size(), length);
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(link(self.c_str(), program.c_str()), 0) << std::strerror(errno);
+    setenv("SHORTCUT_TEST_CHILD", home_.path().c_str(), 1);
+    shell_test::RunResult run = shell_test::Run({program, "--gtest_filter=ShortcutTest.AProgramPathPastMaxPathSkipsSaveAndPin"});
+    unsetenv("SHORTCUT_TEST_CHILD");
+    std::filesystem::remove_all(root);
+    ASSERT_EQ(run.status, 0) << run.output;
+    if (length < MAX_PATH) {
+      shell::LinkFile link;
+      std::string bytes = ReadFile(Link());
+      EXPECT_TRUE(shell::ParseLinkFile({bytes.begin(), bytes.end()}, &link));
+      EXPECT_EQ(link.targetPath, program);
+      EXPECT_NE(Entry().find("Exec=" + program + " cc\n"), std::string::npos);
+      for (const std::string& name : Files(desktop)) std::filesystem::remove(desktop + "/" + name);
+      std::filesystem::remove(home_.path() + "/.local/share/applications/velnariquorleth.desktop");
+    } else {
+      EXPECT_TRUE(Files(desktop).empty()) << "no link to a path cut short";
+      EXPECT_EQ(Entry(), "") << "no menu entry running it";
+    }
   }
 }
 

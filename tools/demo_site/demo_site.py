@@ -16,6 +16,7 @@ import hashlib
 import html
 import http.server
 import os
+import re
 import string
 import sys
 import threading
@@ -39,6 +40,11 @@ LOGGED_PATH_LIMIT = 400
 # forgets to release it cannot hang the launcher for ever.
 HOLD_LIMIT_SECONDS = 120
 LONG_URL_LENGTH = 100_000
+# Request bodies are login forms: a few hundred bytes.
+BODY_LIMIT = 64 * 1024
+# The tests' control endpoints: only for this machine's own clients, never
+# for a page of another site (or a name rebound to 127.0.0.1) in a browser.
+CONTROL_PATHS = ("/__faults", "/__log")
 
 SERVERS = [
     (1, "赤焰", "hot"), (2, "玄霜", "ok"), (3, "青冥", "ok"), (4, "紫电", "new"),
@@ -373,6 +379,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return
             if not self.parse_request():
                 return
+            if not self._take_body_length():
+                return
             method = getattr(self, "do_" + self.command, None)
             if method is None:
                 self.send_error(501, "Unsupported method (%r)" % self.command)
@@ -381,6 +389,50 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.flush()
         except TimeoutError:
             self.close_connection = True
+
+    def _refuse(self, status, reason):
+        """Answers and closes: what follows on this connection cannot be trusted."""
+        self.close_connection = True
+        self._send(status, (reason + "\n").encode(), "text/plain; charset=utf-8", headers=[("Connection", "close")])
+
+    def _take_body_length(self):
+        """Sets body_length from Content-Length; false (answered) for a body
+        that is not one plain, bounded length."""
+        self.body_length = 0
+        if self.headers.get("Transfer-Encoding") is not None:
+            self._refuse(501, "chunked bodies are not taken")
+            return False
+        values = self.headers.get_all("Content-Length") or []
+        if not values:
+            return True
+        if len(set(v.strip() for v in values)) != 1 or not re.fullmatch(r"[0-9]{1,18}", values[0].strip()):
+            self._refuse(400, "bad Content-Length")
+            return False
+        length = int(values[0])
+        if length > BODY_LIMIT:
+            self._refuse(413, "the body is larger than %d bytes" % BODY_LIMIT)
+            return False
+        self.body_length = length
+        return True
+
+    def _body(self):
+        """The body, read once; also for a request that ignores it, so that
+        it is never taken for the next request on the connection."""
+        data = self.rfile.read(self.body_length) if self.body_length else b""
+        self.body_length = 0
+        return data
+
+    def _control_allowed(self):
+        """Host names this machine (not a name that was rebound to it), and
+        a browser's Origin or Sec-Fetch-Site, where sent, says same origin."""
+        port = self.server.server_address[1]
+        ours = {"127.0.0.1:%d" % port, "localhost:%d" % port}
+        if (self.headers.get("Host") or "").strip().lower() not in ours:
+            return False
+        origin = self.headers.get("Origin")
+        if origin is not None and origin.strip().lower() not in {"http://" + o for o in ours}:
+            return False
+        return self.headers.get("Sec-Fetch-Site", "same-origin").strip().lower() in ("same-origin", "none")
 
     def _log(self, status, note=None):
         if self.path.startswith(("/__log", "/__faults")):
@@ -419,8 +471,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self._page(NOT_FOUND_PAGE, status=404, title=html.escape(title))
 
     def _form(self):
-        length = int(self.headers.get("Content-Length") or 0)
-        data = self.rfile.read(min(length, 64 * 1024)).decode("utf-8", "replace")
+        data = self._body().decode("utf-8", "replace")
         return urllib.parse.parse_qs(data, keep_blank_values=True)
 
     # ---- requests --------------------------------------------------------
@@ -428,7 +479,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.do_GET()
 
     def do_GET(self):
+        self._body()
         url = urllib.parse.urlsplit(self.path)
+        if url.path in CONTROL_PATHS and not self._control_allowed():
+            self._send(403, b"only for this machine's own clients\n", "text/plain; charset=utf-8")
+            return
         query = urllib.parse.parse_qs(url.query)
         player = player_from(self.headers)
         if url.path == "/wdlogin":
@@ -481,6 +536,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_POST(self):
         url = urllib.parse.urlsplit(self.path)
         if url.path not in ("/wdlogin", "/wdlogin/form"):
+            self._body()
             self._not_found()
             return
         form = self._form()

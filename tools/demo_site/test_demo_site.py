@@ -9,6 +9,7 @@ import hashlib
 import http.client
 import os
 import re
+import socket
 import sys
 import threading
 import unittest
@@ -230,6 +231,66 @@ class DemoSiteTest(unittest.TestCase):
         # the game's script, so a copy whose loading is stopped spins as well.
         self.assertIn("setTimeout(function () { %s }, 500);" % loop, text)
         self.assertLess(text.index(loop), text.index('<script src="/static/game.js">'))
+
+    def raw(self, data):
+        """Sends bytes as they are; the status lines of every answer, in order."""
+        with socket.create_connection(("127.0.0.1", self.port), timeout=10) as connection:
+            connection.sendall(data)
+            connection.shutdown(socket.SHUT_WR)
+            received = b""
+            while chunk := connection.recv(65536):
+                received += chunk
+        return re.findall(rb"^HTTP/1\.[01] (\d{3})", received, re.M)
+
+    def test_control_endpoints_answer_only_this_machines_own_clients(self):
+        ours = "127.0.0.1:%d" % self.port
+        cases = [
+            ({}, 200),
+            ({"Host": "localhost:%d" % self.port}, 200),
+            ({"Origin": "http://" + ours}, 200),
+            ({"Sec-Fetch-Site": "same-origin"}, 200),
+            ({"Host": "evil.example:%d" % self.port}, 403),  # a name rebound to 127.0.0.1
+            ({"Host": "127.0.0.1:1"}, 403),
+            ({"Origin": "http://evil.example"}, 403),
+            ({"Origin": "null"}, 403),
+            ({"Origin": "http://" + ours, "Sec-Fetch-Site": "cross-site"}, 403),
+            ({"Sec-Fetch-Site": "same-site"}, 403),
+        ]
+        for headers, status in cases:
+            for path in ("/__faults?hold=1", "/__log"):
+                response, _ = self.request("GET", path, headers=headers)
+                self.assertEqual(response.status, status, (path, headers))
+            held = self.request("GET", "/__faults")[1].endswith("hold=1\n")
+            self.assertEqual(held, status == 200, headers)
+            self.request("GET", "/__faults?hold=0")
+        # No Host at all.
+        self.assertEqual(self.raw(b"GET /__faults?hold=1 HTTP/1.1\r\nConnection: close\r\n\r\n"), [b"403"])
+        self.assertIn("hold=0", self.request("GET", "/__faults")[1])
+        # The site's own pages stay open to any name.
+        self.assertEqual(self.request("GET", "/wdlogin", headers={"Host": "game.example"})[0].status, 200)
+
+    def test_bodies_are_one_plain_bounded_length(self):
+        def post(length_lines, body=b"account=x"):
+            head = b"POST /wdlogin HTTP/1.1\r\nHost: 127.0.0.1\r\n" + length_lines + b"Connection: close\r\n\r\n"
+            return self.raw(head + body)
+        cases = [
+            (b"Content-Length: 9\r\n", b"303"),
+            (b"Content-Length: -1\r\n", b"400"),
+            (b"Content-Length: +9\r\n", b"400"),
+            (b"Content-Length: 9x\r\n", b"400"),
+            (b"Content-Length: 9\r\nContent-Length: 10\r\n", b"400"),
+            (b"Content-Length: 99999999999999999999999\r\n", b"400"),
+            (b"Content-Length: %d\r\n" % (demo_site.BODY_LIMIT + 1), b"413"),
+            (b"Transfer-Encoding: chunked\r\n", b"501"),
+        ]
+        for lines, status in cases:
+            self.assertEqual(post(lines), [status], lines)
+        # A body on a GET is read, never taken for a request of its own.
+        hidden = b"GET /__faults?hold=1 HTTP/1.1\r\nHost: 127.0.0.1:%d\r\n\r\n" % self.port
+        answers = self.raw(b"GET /wdlogin HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: %d\r\n\r\n" % len(hidden) +
+                           hidden + b"GET /lobby HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n")
+        self.assertEqual(answers, [b"200", b"303"])
+        self.assertIn("hold=0", self.request("GET", "/__faults")[1])
 
     def test_pages_login_offers_what_real_pages_do_and_its_files_are_sent_to_be_saved(self):
         self.request("GET", "/__faults?login=pages")

@@ -1,11 +1,12 @@
 #include <cstring>
+#include <new>
 
 #include "platform/gdi/device.h"
 
 using namespace gdi;
 using namespace gdi::detail;
 
-HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) try {
   // A zero size gives the stock 1x1 monochrome bitmap, as on the platform.
   if (width == 0 || height == 0) return StockBitmap();
   if (!SizeAllowed(width, height) || planes != 1) return nullptr;
@@ -33,9 +34,11 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
     }
   }
   return NewBitmap(std::move(pixels), static_cast<int>(bitsPerPixel), false);
+} catch (const std::bad_alloc&) {
+  return nullptr;
 }
 
-HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
+HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) try {
   if (width == 0 || height == 0) return StockBitmap();
   if (!SizeAllowed(width, height)) return nullptr;
   // A NULL DC stands for the screen.
@@ -47,11 +50,13 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
   }
   Surface pixels(width, height);
   return NewBitmap(std::move(pixels), bpp, false);
+} catch (const std::bad_alloc&) {
+  return nullptr;
 }
 
 // Only 32-bpp BI_RGB sections are made: the bits pointer is the surface's own
 // memory, which is 32-bpp.
-HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD) {
+HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD) try {
   if (bits) *bits = nullptr;
   if (!info || section || usage != DIB_RGB_COLORS) return nullptr;
   const BITMAPINFOHEADER& header = info->bmiHeader;
@@ -67,4 +72,6 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
   HBITMAP bitmap = NewBitmap(std::move(pixels), 32, true);
   if (bitmap && bits) *bits = memory;
   return bitmap;
+} catch (const std::bad_alloc&) {
+  return nullptr;
 }

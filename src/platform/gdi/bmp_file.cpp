@@ -1,3 +1,5 @@
+#include <new>
+
 #include "platform/gdi/dib_decode.h"
 #include "platform/gdi/image_files.h"
 #include "platform/gdi/objects.h"
@@ -29,7 +31,7 @@ bool DecodeBmp(Bytes bytes, bool keepRowOrder, DibImage* image) {
 
 }  // namespace detail
 
-HBITMAP LoadBmpFile(std::span<const unsigned char> bytes, bool asDibSection) {
+HBITMAP LoadBmpFile(std::span<const unsigned char> bytes, bool asDibSection) try {
   DibImage image;
   if (!DecodeBmp(bytes, asDibSection, &image)) return nullptr;
   if (asDibSection) return NewBitmap(std::move(image.pixels), image.bitsPerPixel, true);
@@ -37,6 +39,8 @@ HBITMAP LoadBmpFile(std::span<const unsigned char> bytes, bool asDibSection) {
   // the screen's depth.
   if (image.blackWhite) return NewBitmap(std::move(image.pixels), 1, false);
   return NewBitmap(std::move(image.pixels), 32, false);
+} catch (const std::bad_alloc&) {
+  return nullptr;
 }
 
 }  // namespace gdi

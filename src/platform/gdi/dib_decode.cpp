@@ -79,7 +79,8 @@ bool ParseHeader(Bytes bytes, const DibRequest& request, Header* h) {
     if (h->topDown) return false;
     h->height /= 2;
   }
-  if (!SizeAllowed(h->width, h->height)) return false;
+  if (request.icon ? !IconImageSizeAllowed(h->width, h->height) : !BitmapFileSizeAllowed(h->width, h->height))
+    return false;
   if (h->compression == kBiBitfields) {
     if (h->bitsPerPixel != 16 && h->bitsPerPixel != 32) return false;
     if (h->size == 40) {

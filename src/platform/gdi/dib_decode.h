@@ -23,6 +23,16 @@ inline std::uint32_t U32(Bytes b, std::size_t at) {
 }
 inline std::int32_t I32(Bytes b, std::size_t at) { return static_cast<std::int32_t>(U32(b, at)); }
 
+// Image files hold artwork: an icon or cursor image is at most 256 x 256 (the
+// most an icon directory can name); a bitmap file at most 8192 pixels a side
+// and 16 Mi pixels (64 MiB decoded).
+inline bool IconImageSizeAllowed(long long width, long long height) {
+  return width >= 1 && height >= 1 && width <= 256 && height <= 256;
+}
+inline bool BitmapFileSizeAllowed(long long width, long long height) {
+  return width >= 1 && height >= 1 && width <= 8192 && height <= 8192 && width * height <= (1LL << 24);
+}
+
 struct DibImage {
   Surface pixels;           // 0xAARRGGBB; alpha only from 32-bpp data
   int bitsPerPixel = 0;

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "platform/gdi/dib_decode.h"
 #include "platform/gdi/icon_object.h"
@@ -36,9 +38,12 @@ bool DecodePng(Bytes bytes, IconBits* out) {
   if (!Fits(bytes, 0, 24) || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0 || BigEndian32(bytes, 8) != 13)
     return false;
   std::uint32_t width = BigEndian32(bytes, 16), height = BigEndian32(bytes, 20);
-  if (!SizeAllowed(width, height)) return false;
+  if (!IconImageSizeAllowed(width, height)) return false;
   PngReader reader{bytes};
-  cairo_surface_t* image = cairo_image_surface_create_from_png_stream(ReadPng, &reader);
+  // Destroyed however this ends: the pixels below may fail to be had.
+  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> owned(
+      cairo_image_surface_create_from_png_stream(ReadPng, &reader), &cairo_surface_destroy);
+  cairo_surface_t* image = owned.get();
   bool ok = cairo_surface_status(image) == CAIRO_STATUS_SUCCESS;
   cairo_format_t format = ok ? cairo_image_surface_get_format(image) : CAIRO_FORMAT_INVALID;
   ok = ok && (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24) &&
@@ -67,7 +72,6 @@ bool DecodePng(Bytes bytes, IconBits* out) {
     out->hasAlpha = true;
     out->bitsPerPixel = 32;
   }
-  cairo_surface_destroy(image);
   return ok;
 }
 
@@ -132,7 +136,7 @@ bool DecodeIconEntry(Bytes bytes, const IconEntry& entry, IconBits* out) {
 
 using namespace detail;
 
-HICON LoadIconFile(std::span<const unsigned char> bytes, int cx, int cy, bool cursor) {
+HICON LoadIconFile(std::span<const unsigned char> bytes, int cx, int cy, bool cursor) try {
   IconDirectory directory;
   if (!ReadIconDirectory(bytes, &directory) || cx < 0 || cy < 0) return nullptr;
   const IconEntry* chosen = &directory.entries.front();
@@ -170,9 +174,11 @@ HICON LoadIconFile(std::span<const unsigned char> bytes, int cx, int cy, bool cu
   else
     icon->hotspot = {outWidth / 2, outHeight / 2};
   return NewIcon(std::move(icon));
+} catch (const std::bad_alloc&) {
+  return nullptr;
 }
 
-bool ReadImageFileInfo(std::span<const unsigned char> bytes, ImageFileInfo* info) {
+bool ReadImageFileInfo(std::span<const unsigned char> bytes, ImageFileInfo* info) try {
   if (!info) return false;
   if (IsBmp(bytes)) {
     DibImage image;
@@ -194,6 +200,8 @@ bool ReadImageFileInfo(std::span<const unsigned char> bytes, ImageFileInfo* info
   info->imageCount = static_cast<int>(directory.entries.size());
   info->hotspot = directory.cursor ? directory.entries.front().hotspot : POINT{info->width / 2, info->height / 2};
   return true;
+} catch (const std::bad_alloc&) {
+  return false;
 }
 
 }  // namespace gdi

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <new>
 
 #include "platform/gdi/icon_object.h"
 #include "platform/gdi/internal.h"
@@ -63,7 +64,7 @@ Surface Copy(const Surface& from) {
 using namespace gdi;
 using namespace gdi::detail;
 
-HICON CreateIconIndirect(const ICONINFO* info) {
+HICON CreateIconIndirect(const ICONINFO* info) try {
   if (!info) return nullptr;
   auto* mask = Find<BitmapObject>(info->hbmMask);
   if (!mask) return nullptr;
@@ -96,9 +97,11 @@ HICON CreateIconIndirect(const ICONINFO* info) {
   icon->hotspot = icon->isIcon ? POINT{width / 2, height / 2}
                                : POINT{static_cast<LONG>(info->xHotspot), static_cast<LONG>(info->yHotspot)};
   return NewIcon(std::move(icon));
+} catch (const std::bad_alloc&) {
+  return nullptr;
 }
 
-BOOL GetIconInfo(HICON handle, ICONINFO* info) {
+BOOL GetIconInfo(HICON handle, ICONINFO* info) try {
   IconObject* icon = Icons().Find(handle);
   if (!icon || !info) return FALSE;
   info->fIcon = icon->isIcon ? TRUE : FALSE;
@@ -115,17 +118,28 @@ BOOL GetIconInfo(HICON handle, ICONINFO* info) {
     info->hbmMask = NewBitmap(std::move(mask), 1, false);
     info->hbmColor = nullptr;
   } else {
-    info->hbmMask = NewBitmap(Copy(icon->mask), 1, false);
-    info->hbmColor = NewBitmap(Copy(icon->color), 32, false);
+    // Both copies first: a failure after the first bitmap would leak it.
+    Surface mask = Copy(icon->mask);
+    Surface color = Copy(icon->color);
+    HBITMAP maskBitmap = NewBitmap(std::move(mask), 1, false);
+    try {
+      info->hbmColor = NewBitmap(std::move(color), 32, false);
+    } catch (const std::bad_alloc&) {
+      DeleteObject(maskBitmap);
+      throw;
+    }
+    info->hbmMask = maskBitmap;
   }
   return TRUE;
+} catch (const std::bad_alloc&) {
+  return FALSE;
 }
 
 BOOL DestroyIcon(HICON icon) { return Icons().Remove(icon) ? TRUE : FALSE; }
 
 BOOL DestroyCursor(HCURSOR cursor) { return DestroyIcon(cursor); }
 
-HICON CopyIcon(HICON handle) {
+HICON CopyIcon(HICON handle) try {
   IconObject* icon = Icons().Find(handle);
   if (!icon) return nullptr;
   auto copy = std::make_unique<IconObject>();
@@ -136,17 +150,21 @@ HICON CopyIcon(HICON handle) {
   copy->hotspot = icon->hotspot;
   copy->isIcon = icon->isIcon;
   return NewIcon(std::move(copy));
+} catch (const std::bad_alloc&) {
+  return nullptr;
 }
 
 namespace gdi {
 
-bool RenderIcon(HICON handle, IconImage* out) {
+bool RenderIcon(HICON handle, IconImage* out) try {
   IconObject* icon = Icons().Find(handle);
   if (!icon || !out) return false;
   out->pixels = IconPicture(*icon, icon->width(), icon->height());
   out->hotspot = icon->hotspot;
   out->isIcon = icon->isIcon;
   return true;
+} catch (const std::bad_alloc&) {
+  return false;
 }
 
 std::size_t LiveIcons() { return Icons().LiveCount(); }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "platform/gdi/device.h"
 #include "platform/gdi/icon_object.h"
@@ -214,7 +215,7 @@ Surface Crop(const Surface& from, int width, int height) {
 
 }  // namespace
 
-BOOL DrawIconEx(HDC hdc, int x, int y, HICON handle, int cx, int cy, UINT, HBRUSH flicker, UINT flags) {
+BOOL DrawIconEx(HDC hdc, int x, int y, HICON handle, int cx, int cy, UINT, HBRUSH flicker, UINT flags) try {
   IconObject* icon = Icons().Find(handle);
   if (!icon || !(flags & DI_NORMAL)) return FALSE;
   if (flicker) {
@@ -222,12 +223,14 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON handle, int cx, int cy, UINT, HBRUS
     FillRect(hdc, &area, flicker);
   }
   return DrawIconAt(hdc, x, y, *icon, cx, cy, flags) ? TRUE : FALSE;
+} catch (const std::bad_alloc&) {
+  return FALSE;
 }
 
 BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) { return DrawIconEx(hdc, x, y, icon, 0, 0, 0, nullptr, DI_NORMAL); }
 
 BOOL DrawStateA(HDC hdc, HBRUSH, DRAWSTATEPROC callback, LPARAM data, WPARAM wData, int x, int y, int cx, int cy,
-                UINT flags) {
+                UINT flags) try {
   DeviceContext* dc = DcOf(hdc);
   if (!dc) return FALSE;
   const UINT type = flags & 0xF;
@@ -296,4 +299,6 @@ BOOL DrawStateA(HDC hdc, HBRUSH, DRAWSTATEPROC callback, LPARAM data, WPARAM wDa
     }
     default: return FALSE;
   }
+} catch (const std::bad_alloc&) {
+  return FALSE;
 }

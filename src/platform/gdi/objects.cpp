@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <new>
 
 #include "platform/gdi/device.h"
 #include "platform/gdi/internal.h"
@@ -194,7 +195,7 @@ DWORD GetObjectType(HGDIOBJ handle) {
 
 HBRUSH CreateSolidBrush(COLORREF color) { return NewSolidBrush(color, false); }
 
-HBRUSH CreatePatternBrush(HBITMAP bitmap) {
+HBRUSH CreatePatternBrush(HBITMAP bitmap) try {
   auto* source = Find<BitmapObject>(bitmap);
   if (!source || source->pixels.empty()) return nullptr;
   // The brush keeps its own copy: the caller may delete the bitmap.
@@ -206,6 +207,8 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap) {
   brush->pattern = std::move(copy);
   brush->patternMono = source->bitsPerPixel == 1;
   return AddObject<HBRUSH>(std::move(brush));
+} catch (const std::bad_alloc&) {
+  return nullptr;
 }
 
 HPEN CreatePen(int style, int width, COLORREF color) {

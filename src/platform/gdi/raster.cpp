@@ -2,6 +2,7 @@
 // pattern, source and destination, bit (P<<2 | S<<1 | D).
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "platform/gdi/device.h"
 
@@ -169,7 +170,7 @@ void FillRegionWith(const Target& target, const Region& area, const PatternSourc
 using namespace gdi;
 using namespace gdi::detail;
 
-BOOL BitBlt(HDC dest, int x, int y, int cx, int cy, HDC source, int sx, int sy, DWORD rop) {
+BOOL BitBlt(HDC dest, int x, int y, int cx, int cy, HDC source, int sx, int sy, DWORD rop) try {
   Target target;
   if (!TargetOf(dest, &target)) return FALSE;
   const DeviceContext& dc = *DcOf(dest);
@@ -203,6 +204,8 @@ BOOL BitBlt(HDC dest, int x, int y, int cx, int cy, HDC source, int sx, int sy, 
   }
   RasterOp(target, dc, area, &blit, &pattern, rop);
   return TRUE;
+} catch (const std::bad_alloc&) {
+  return FALSE;
 }
 
 BOOL PatBlt(HDC hdc, int x, int y, int cx, int cy, DWORD rop) {

@@ -1,7 +1,9 @@
 // A 32-bpp pixel buffer: one per top-level window, one per bitmap.
 // A pixel is 0xAARRGGBB in memory order B, G, R, A, as in a 32-bpp DIB.
 // New pixels are zero. The block is shared so that a host can keep showing
-// the frame it was given while the layer replaces the buffer.
+// the frame it was given while the layer replaces the buffer. Pixel memory
+// that cannot be had throws std::bad_alloc; the calls that make surfaces
+// catch it and fail.
 #pragma once
 
 #include <cstddef>
@@ -53,5 +55,8 @@ class Surface {
   RowOrder order_ = RowOrder::TopDown;
   std::shared_ptr<std::uint32_t[]> memory_;
 };
+
+// Makes the n-th next pixel allocation fail (0: none).
+void FailPixelAllocationForTesting(int nth);
 
 }  // namespace gdi

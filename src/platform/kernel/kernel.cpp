@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,13 +36,22 @@ platform::HandleTable<KernelObject>& Objects() {
   return table;
 }
 
-// The user's local namespace: a private folder of the user's runtime dir.
-std::string NamespaceDir() {
+// The user's local namespace: a private folder of the user's runtime dir (or
+// of /tmp, where anyone could have made it first). Used only when it is
+// ours: our own folder, mode 0700, not a link; else -1.
+int OpenNamespaceDir() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   std::string base = runtime && *runtime ? runtime : "/tmp";
   std::string dir = base + "/velnariquorleth-objects-" + std::to_string(getuid());
   mkdir(dir.c_str(), 0700);
-  return dir;
+  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 07777) != 0700) {
+    close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 // Names become file names: anything but letters, digits, '-' and '_' is escaped.
@@ -66,6 +76,26 @@ bool IsHeld(int fd) {
   }
   return true;
 }
+
+// The named object's file in our namespace, or -1 (the last error set).
+int OpenObjectFile(const char* name, int flags) {
+  int dir = OpenNamespaceDir();
+  if (dir < 0) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return -1;
+  }
+  std::string file = "event-" + EncodedName(name);
+  int fd = openat(dir, file.c_str(), flags | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600);
+  int error = errno;
+  close(dir);
+  if (fd < 0) SetLastError(error == ENOENT ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED);
+  return fd;
+}
+
+// A shared hold on the name, never waited for: whoever holds it exclusively
+// (another user's process, a stuck one) must not stop our start. Without
+// the hold the handle still works; the name is just not kept alive by us.
+void Hold(int fd) { flock(fd, LOCK_SH | LOCK_NB); }
 
 struct GlobalBlock {
   std::vector<unsigned char> bytes;
@@ -97,14 +127,10 @@ HANDLE CreateEventA(SECURITY_ATTRIBUTES*, BOOL, BOOL, LPCSTR name) {
     SetLastError(ERROR_SUCCESS);
     return Objects().Add<HANDLE>(std::make_unique<KernelObject>());
   }
-  std::string path = NamespaceDir() + "/event-" + EncodedName(name);
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return nullptr;
-  }
+  int fd = OpenObjectFile(name, O_CREAT);
+  if (fd < 0) return nullptr;
   bool existed = IsHeld(fd);
-  flock(fd, LOCK_SH);
+  Hold(fd);
   auto object = std::make_unique<KernelObject>();
   object->fd = fd;
   SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
@@ -116,14 +142,14 @@ HANDLE OpenEventA(DWORD, BOOL, LPCSTR name) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  std::string path = NamespaceDir() + "/event-" + EncodedName(name);
-  int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0 || !IsHeld(fd)) {
-    if (fd >= 0) close(fd);
+  int fd = OpenObjectFile(name, 0);
+  if (fd < 0) return nullptr;
+  if (!IsHeld(fd)) {
+    close(fd);
     SetLastError(ERROR_FILE_NOT_FOUND);
     return nullptr;
   }
-  flock(fd, LOCK_SH);
+  Hold(fd);
   auto object = std::make_unique<KernelObject>();
   object->fd = fd;
   return Objects().Add<HANDLE>(std::move(object));
@@ -201,22 +227,69 @@ void OutputDebugStringA(LPCSTR text) {
   std::fprintf(stderr, "%s\n", text);
 }
 
-int MultiByteToWideChar(UINT, DWORD, LPCSTR text, int length, LPWSTR wide, int wideLength) {
-  if (!text) return 0;
+namespace {
+
+// The length of the well-formed UTF-8 sequence at text[i], or 0 when the
+// byte there starts none (overlong forms, surrogates and code points past
+// U+10FFFF included).
+std::size_t Utf8SequenceAt(const unsigned char* text, std::size_t n, std::size_t i, char32_t* cp) {
+  unsigned char c = text[i];
+  if (c < 0x80) {
+    *cp = c;
+    return 1;
+  }
+  std::size_t length;
+  unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+  if (c >= 0xC2 && c <= 0xDF) {
+    length = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    length = 3;
+    if (c == 0xE0) low = 0xA0;
+    if (c == 0xED) high = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    length = 4;
+    if (c == 0xF0) low = 0x90;
+    if (c == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (i + length > n) return 0;
+  char32_t value = c & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    unsigned char b = text[i + k];
+    if (k == 1 ? (b < low || b > high) : (b & 0xC0) != 0x80) return 0;
+    value = (value << 6) | (b & 0x3F);
+  }
+  *cp = value;
+  return length;
+}
+
+}  // namespace
+
+// The narrow code page is UTF-8. As the platform converts it: with
+// MB_ERR_INVALID_CHARS a byte that starts no well-formed sequence fails the
+// call; without, each such byte becomes U+FFFD and the next byte is read
+// afresh, so no valid text after it is lost.
+int MultiByteToWideChar(UINT, DWORD flags, LPCSTR text, int length, LPWSTR wide, int wideLength) {
+  if (!text || length == 0 || length < -1 || wideLength < 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   std::size_t n = length < 0 ? std::strlen(text) + 1 : static_cast<std::size_t>(length);
   std::u16string out;
   for (std::size_t i = 0; i < n;) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    char32_t cp = c;
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (extra && i + static_cast<std::size_t>(extra) < n + 0) {
-      cp = c & (0x3F >> extra);
-      for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3F);
-    } else if (extra) {
+    char32_t cp = 0;
+    std::size_t used = Utf8SequenceAt(bytes, n, i, &cp);
+    if (used == 0) {
+      if (flags & MB_ERR_INVALID_CHARS) {
+        SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+        return 0;
+      }
       cp = 0xFFFD;
-      extra = static_cast<int>(n - i - 1);
+      used = 1;
     }
-    i += static_cast<std::size_t>(extra) + 1;
+    i += used;
     if (cp >= 0x10000) {
       cp -= 0x10000;
       out += static_cast<char16_t>(0xD800 + (cp >> 10));
@@ -246,7 +319,11 @@ int WideCharToMultiByte(UINT, DWORD, LPCWSTR wide, int wideLength, LPSTR text, i
   std::string out;
   for (std::size_t i = 0; i < n; ++i) {
     char32_t cp = wide[i];
-    if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < n) cp = 0x10000 + ((cp - 0xD800) << 10) + (wide[++i] - 0xDC00);
+    // A surrogate pair is one code point; a lone surrogate becomes U+FFFD.
+    if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < n && wide[i + 1] >= 0xDC00 && wide[i + 1] < 0xE000)
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (wide[++i] - 0xDC00);
+    else if (cp >= 0xD800 && cp < 0xE000)
+      cp = 0xFFFD;
     if (cp < 0x80) {
       out += static_cast<char>(cp);
     } else if (cp < 0x800) {

@@ -1,6 +1,7 @@
 #include "platform/resources/resources.h"
 
 #include <map>
+#include <new>
 
 #include "platform/gdi/image_files.h"
 #include "platform/gdi/internal.h"
@@ -61,14 +62,16 @@ std::span<const unsigned char> FileOf(Kind kind, UINT id) {
 HMODULE GetModuleHandleA(LPCSTR) { return reinterpret_cast<HMODULE>(static_cast<UINT_PTR>(0x400000)); }
 HINSTANCE AfxGetResourceHandle() { return GetModuleHandleA(nullptr); }
 
-HBITMAP LoadBitmapA(HINSTANCE, LPCSTR name) {
+HBITMAP LoadBitmapA(HINSTANCE, LPCSTR name) try {
   if (!name || !IS_INTRESOURCE(name)) return nullptr;
   auto file = resources::FileOf(resources::Kind::Bitmap, ResourceIdOf(name));
   return file.empty() ? nullptr : gdi::LoadBmpFile(file, false);
+} catch (const std::bad_alloc&) {
+  return nullptr;
 }
 
 // Shared icons are loaded once at the system's icon size and never destroyed.
-HICON LoadIconA(HINSTANCE, LPCSTR name) {
+HICON LoadIconA(HINSTANCE, LPCSTR name) try {
   if (!name || !IS_INTRESOURCE(name)) return nullptr;
   static std::map<UINT, HICON> shared;
   UINT id = ResourceIdOf(name);
@@ -78,9 +81,11 @@ HICON LoadIconA(HINSTANCE, LPCSTR name) {
   HICON icon = gdi::LoadIconFile(file, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), false);
   if (icon) shared[id] = icon;
   return icon;
+} catch (const std::bad_alloc&) {
+  return nullptr;
 }
 
-HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
+HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) try {
   if (!name || !IS_INTRESOURCE(name)) return nullptr;
   UINT id = ResourceIdOf(name);
   if (!instance && id >= 32512) return resources::SystemCursor(id);
@@ -91,9 +96,11 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
   HCURSOR cursor = gdi::LoadIconFile(file, 0, 0, true);
   if (cursor) shared[id] = cursor;
   return cursor;
+} catch (const std::bad_alloc&) {
+  return nullptr;
 }
 
-HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags) {
+HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags) try {
   if (!name || !IS_INTRESOURCE(name)) return nullptr;
   if (flags & LR_SHARED) {
     if (type == IMAGE_ICON) return LoadIconA(instance, name);
@@ -120,4 +127,6 @@ HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UI
     default:
       return nullptr;
   }
+} catch (const std::bad_alloc&) {
+  return nullptr;
 }

@@ -2,15 +2,14 @@
 // goes the desktop entry that they do start, kept in step with the link.
 #include "platform/shell/desktop_launcher.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <string>
 
+#include "platform/shell/replace_file.h"
 #include "platform/shell/shell.h"
 #include "platform/shell/shell_paths.h"
 #include "platform/shell/start_pin.h"
@@ -24,26 +23,6 @@ bool SameFolder(const std::string& a, const std::string& b) {
   struct stat x {}, y {};
   return stat(a.c_str(), &x) == 0 && stat(b.c_str(), &y) == 0 && S_ISDIR(x.st_mode) && x.st_dev == y.st_dev &&
          x.st_ino == y.st_ino;
-}
-
-// A fresh file of our own in the same folder, then a rename over the old
-// name: a symbolic link planted there is replaced, never followed.
-bool ReplaceExecutable(const std::string& path, const std::string& text) {
-  std::string folder = path.substr(0, path.find_last_of('/'));
-  std::string temp = folder + "/.launcher-XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  bool ok = fchmod(fd, 0755) == 0;
-  for (std::size_t done = 0; ok && done < text.size();) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0) ok = false;
-    else done += static_cast<std::size_t>(n);
-  }
-  ok = fsync(fd) == 0 && ok;
-  ok = close(fd) == 0 && ok;
-  if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
-  unlink(temp.c_str());
-  return false;
 }
 
 // The file managers that ask for more than the executable bit before they
@@ -83,7 +62,7 @@ void UpdateDesktopLauncher(const std::string& linkPath, const LinkFile& link) {
     return;
   }
   entry = ApplicationEntry(name, exec, WriteModuleIcon(DesktopFileId(name)));
-  if (ReplaceExecutable(launcher, entry)) MarkTrusted(launcher);
+  if (ReplaceFileContents(launcher, entry, 0755)) MarkTrusted(launcher);
 }
 
 }  // namespace shell

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <atomic>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -13,6 +12,7 @@
 
 #include "platform/kernel/kernel.h"
 #include "platform/shell/desktop_launcher.h"
+#include "platform/shell/replace_file.h"
 #include "platform/shell/shell.h"
 
 namespace shell {
@@ -124,26 +124,6 @@ bool ReadWholeFile(const std::string& path, std::vector<unsigned char>* out) {
   return !in.bad();
 }
 
-// A temporary beside the target and a rename, so a reader never sees half a file.
-bool ReplaceFile(const std::string& path, const std::vector<unsigned char>& bytes) {
-  std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
-}
-
 std::atomic<int> liveLinks{0};
 thread_local testing::ComFailure pendingFailure = testing::ComFailure::None;
 
@@ -205,7 +185,7 @@ class ShellLink final : public ComObject<IShellLinkA, IPersistFile> {
     std::u16string name = fileName ? std::u16string(fileName) : current_;
     if (name.empty()) return E_INVALIDARG;
     std::string path = FileSystemPath(Utf8(name));
-    if (!ReplaceFile(path, BuildLinkFile(link_))) return STG_E_WRITEFAULT;
+    if (!ReplaceFileContents(path, BuildLinkFile(link_))) return STG_E_WRITEFAULT;
     UpdateDesktopLauncher(path, link_);
     if (remember || !fileName) {
       current_ = name;

@@ -2,12 +2,17 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace shell {
 // $HOME, else the account's home; empty when there is none.
 std::string HomeFolder();
 // An absolute $variable, else $HOME/fallbackUnderHome.
 std::string XdgFolder(const char* variable, const char* fallbackUnderHome);
+// The desktop folder a user-dirs.dirs text names (XDG_DESKTOP_DIR="..." as
+// xdg-user-dirs writes it: "$HOME/..." or an absolute path, in double quotes,
+// with backslash escapes); false when it names none.
+bool DesktopFromUserDirsText(std::string_view text, const std::string& home, std::string* out);
 // Where the desktop folder is (whether or not it exists); empty without a home.
 std::string DesktopFolder();
 }  // namespace shell

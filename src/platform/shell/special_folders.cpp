@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 #include "platform/shell/shell.h"
@@ -28,14 +30,8 @@ std::string XdgFolder(const char* variable, const char* fallbackUnderHome) {
   return home.empty() ? std::string() : home + "/" + fallbackUnderHome;
 }
 
-namespace {
-
-// The value of XDG_DESKTOP_DIR="..." as xdg-user-dirs writes it: "$HOME/..."
-// or an absolute path, in double quotes, with backslash escapes.
-bool DesktopFromUserDirs(const std::string& home, std::string* out) {
-  std::string config = XdgFolder("XDG_CONFIG_HOME", ".config");
-  if (config.empty()) return false;
-  std::ifstream in(config + "/user-dirs.dirs");
+bool DesktopFromUserDirsText(std::string_view text, const std::string& home, std::string* out) {
+  std::istringstream in{std::string(text)};
   std::string line;
   bool found = false;
   while (std::getline(in, line)) {
@@ -59,7 +55,8 @@ bool DesktopFromUserDirs(const std::string& home, std::string* out) {
         value += line[i];
       }
     }
-    if (!closed) continue;
+    // A NUL would cut the path short wherever it is used as a C string.
+    if (!closed || value.find('\0') != std::string::npos) continue;
     std::string path;
     if (value.rfind("$HOME", 0) == 0 && (value.size() == 5 || value[5] == '/')) {
       path = home + value.substr(5);
@@ -73,6 +70,17 @@ bool DesktopFromUserDirs(const std::string& home, std::string* out) {
     found = true;  // the last valid line wins, as the shell's reading of the file would
   }
   return found;
+}
+
+namespace {
+
+bool DesktopFromUserDirs(const std::string& home, std::string* out) {
+  std::string config = XdgFolder("XDG_CONFIG_HOME", ".config");
+  if (config.empty()) return false;
+  std::ifstream in(config + "/user-dirs.dirs");
+  if (!in) return false;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return DesktopFromUserDirsText(text, home, out);
 }
 
 bool IsFolder(const std::string& path) {

@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
-#include <fstream>
 #include <limits>
 #include <string>
 #include <utility>
@@ -20,6 +18,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/resources/embedded.h"
 #include "platform/resources/resources.h"
+#include "platform/shell/replace_file.h"
 #include "platform/shell/shell.h"
 #include "platform/shell/shell_link.h"
 #include "platform/shell/shell_paths.h"
@@ -128,28 +127,16 @@ bool WriteModuleIconPng(const std::string& path) {
     }
   }
   cairo_surface_mark_dirty(surface);
-  std::string temp = path + ".tmp";
-  bool written = cairo_surface_write_to_png(surface, temp.c_str()) == CAIRO_STATUS_SUCCESS &&
-                 std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!written) std::remove(temp.c_str());
+  std::vector<unsigned char> png;
+  auto append = [](void* closure, const unsigned char* chunk, unsigned int length) {
+    auto* out = static_cast<std::vector<unsigned char>*>(closure);
+    out->insert(out->end(), chunk, chunk + length);
+    return CAIRO_STATUS_SUCCESS;
+  };
+  bool written = cairo_surface_write_to_png_stream(surface, append, &png) == CAIRO_STATUS_SUCCESS &&
+                 ReplaceFileContents(path, png);
   cairo_surface_destroy(surface);
   return written;
-}
-
-bool ReplaceTextFile(const std::string& path, const std::string& text) {
-  std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) == 0) return true;
-  std::remove(temp.c_str());
-  return false;
 }
 
 struct LinkContents {
@@ -275,7 +262,7 @@ int PinToStart(const std::string& linkPath) {
   std::string data = XdgFolder("XDG_DATA_HOME", ".local/share");
   if (data.empty() || !MakeFolders(data + "/applications")) return SE_ERR_ACCESSDENIED;
   std::string entry = ApplicationEntry(name, exec, WriteModuleIcon(id));
-  if (!ReplaceTextFile(data + "/applications/" + id + ".desktop", entry)) return SE_ERR_ACCESSDENIED;
+  if (!ReplaceFileContents(data + "/applications/" + id + ".desktop", entry)) return SE_ERR_ACCESSDENIED;
   return kSuccess;
 }
 

@@ -1,6 +1,7 @@
 // Where windows are and how they show: frames, rectangles, SetWindowPos,
 // ShowWindow, and keeping the host's top-level windows in step.
 #include <algorithm>
+#include <new>
 
 #include "platform/gdi/internal.h"
 
@@ -182,10 +183,17 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   RECT next{pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
   bool moved = next.left != old.left || next.top != old.top;
   bool sized = user::Width(next) != user::Width(old) || user::Height(next) != user::Height(old);
+  // A new size whose surface cannot be had leaves the window as it was.
+  if (w->surface && sized) {
+    try {
+      w->surface->Resize(pos.cx, pos.cy, 0);
+    } catch (const std::bad_alloc&) {
+      return FALSE;
+    }
+  }
   w->rect = next;
   if (sized || (flags & SWP_FRAMECHANGED)) user::RecalculateFrame(*w);
   if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->normalRect = w->rect;
-  if (w->surface && sized) w->surface->Resize(pos.cx, pos.cy, 0);
 
   if (!(flags & SWP_NOZORDER)) {
     std::vector<HWND>& siblings = user::IsTopLevel(*w) ? user::TheDesktop().topLevels : Find(w->parent)->children;

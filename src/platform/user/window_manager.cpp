@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <new>
 
 #include "platform/base/handle_table.h"
 #include "platform/gdi/internal.h"
@@ -144,6 +145,15 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   }
   w->rect = {x, y, x + std::max(width, 0), y + std::max(height, 0)};
   w->normalRect = w->rect;
+  // A top-level window whose surface cannot be had is not made.
+  std::unique_ptr<gdi::Surface> surface;
+  if (user::IsTopLevel(*w)) {
+    try {
+      surface = std::make_unique<gdi::Surface>(width, height);
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
+  }
   HWND hwnd = user::Windows().Add<HWND>(std::move(object));
   w->handle = hwnd;
 
@@ -152,8 +162,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     Find(w->parent)->children.push_back(hwnd);  // new children go to the bottom
   else
     desktop.topLevels.insert(desktop.topLevels.begin(), hwnd);
-  if (user::IsTopLevel(*w)) {
-    w->surface = std::make_unique<gdi::Surface>(width, height);
+  if (surface) {
+    w->surface = std::move(surface);
     host::CurrentHost().WindowCreated(hwnd);
   }
 

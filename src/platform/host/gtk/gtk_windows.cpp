@@ -12,6 +12,8 @@
 // After the layer's headers (through the one above), as GLib's TRUE needs.
 #include "platform/host/gtk/gtk_native_child.h"
 
+#include <gdk/gdkx.h>
+
 namespace host {
 
 std::string ToUtf8(const std::string& text) {
@@ -134,6 +136,20 @@ void Show(TopWindow* w) {
   gtk_window_set_focus(GTK_WINDOW(w->window), nullptr);
 }
 
+// With tracing on, each X window a top-level window gets and loses, so that a
+// window replaced under a test can be told from one the layer made anew.
+void TraceXWindow(GtkWidget* widget, const char* what, TopWindow* w) {
+  GdkWindow* g = gtk_widget_get_window(widget);
+  unsigned long xid = g && GDK_IS_X11_WINDOW(g) ? GDK_WINDOW_XID(g) : 0;
+  std::fprintf(stderr, "velnariquorleth: window %p \"%s\" X 0x%lx %s\n", static_cast<void*>(w->hwnd), w->title.c_str(),
+               xid, what);
+  std::fflush(stderr);
+}
+void OnRealize(GtkWidget* widget, gpointer data) { TraceXWindow(widget, "realized", static_cast<TopWindow*>(data)); }
+void OnUnrealize(GtkWidget* widget, gpointer data) {
+  TraceXWindow(widget, "unrealized", static_cast<TopWindow*>(data));
+}
+
 }  // namespace
 
 void ApplyCursor(TopWindow* w, GdkCursor* cursor) {
@@ -156,6 +172,10 @@ void GtkHost::WindowCreated(HWND hwnd) {
   gtk_widget_show(w->fixed);
   g_signal_connect(w->window, "draw", G_CALLBACK(OnDraw), w.get());
   ConnectInput(w.get());
+  if (impl_->trace) {
+    g_signal_connect(w->window, "realize", G_CALLBACK(OnRealize), w.get());
+    g_signal_connect(w->window, "unrealize", G_CALLBACK(OnUnrealize), w.get());
+  }
   gtk_widget_realize(w->window);
   if (impl_->cursor) ApplyCursor(w.get(), impl_->cursor);
   impl_->windows[hwnd] = std::move(w);
@@ -173,6 +193,7 @@ void GtkHost::WindowDestroyed(HWND hwnd) {
   }
   std::unique_ptr<TopWindow> owned = std::move(impl_->windows[hwnd]);
   impl_->windows.erase(hwnd);
+  if (impl_->trace) TraceXWindow(owned->window, "destroyed", owned.get());
   for (auto& [other, t] : impl_->windows)
     if (t->state.owner == hwnd) gtk_window_set_transient_for(GTK_WINDOW(t->window), nullptr);
   g_signal_handlers_disconnect_matched(owned->window, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, owned.get());

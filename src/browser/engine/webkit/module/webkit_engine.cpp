@@ -5,6 +5,7 @@
 #include "browser/engine/engine.h"
 #include "browser/engine/webkit/module/webkit_cache_store.h"
 #include "browser/engine/webkit/module/fault_pages.h"
+#include "browser/engine/webkit/module/hung_process_guard.h"
 #include "browser/engine/webkit/module/page_rules.h"
 #include "browser/engine/webkit/module/reload_budget.h"
 #include "browser/engine/webkit/module/webkit_context.h"
@@ -72,6 +73,15 @@ void HandToDesktop(const std::string& url) {
 #endif
 }
 
+const char* TerminationReason(WebKitWebProcessTerminationReason reason) {
+  switch (reason) {
+    case WEBKIT_WEB_PROCESS_CRASHED: return "crashed or killed";
+    case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT: return "over its memory limit";
+    case WEBKIT_WEB_PROCESS_TERMINATED_BY_API: return "ended by us (a page that hung)";
+  }
+  return "for an unknown reason";
+}
+
 class WebKitEngine final : public Engine {
  public:
   WebKitEngine(HWND pane, EngineEvents* events, host::GtkNativeChild* holder)
@@ -105,6 +115,7 @@ class WebKitEngine final : public Engine {
 
   ~WebKitEngine() override {
     DropPosted(this);
+    if (hungCheck_) g_source_remove(hungCheck_);
     g_signal_handlers_disconnect_by_data(content_, this);
     g_signal_handlers_disconnect_by_data(view_, this);
     webkit_web_view_stop_loading(view_);
@@ -114,11 +125,9 @@ class WebKitEngine final : public Engine {
   }
 
   void Navigate(const std::string& url) override {
-    EndHungProcess();
-    awaited_ = url;
-    leaving_ = true;
+    hung_.PageAsked();
     host::TraceStep("load", url.c_str());
-    webkit_web_view_load_uri(view_, url.c_str());
+    Load(url);
   }
   void Stop() override {
     awaited_.clear();
@@ -126,9 +135,10 @@ class WebKitEngine final : public Engine {
     webkit_web_view_stop_loading(view_);
   }
   void Reload() override {
+    hung_.PageAsked();
     std::string url = LocationUrl();
     if (!url.empty() && EndHungProcess()) {
-      Navigate(url);
+      Load(url);
       return;
     }
     awaited_ = url;
@@ -159,6 +169,7 @@ class WebKitEngine final : public Engine {
   void Disconnect() override {
     events_ = nullptr;
     DropPosted(this);
+    awaited_.clear();
     webkit_web_view_stop_loading(view_);
   }
 
@@ -280,6 +291,7 @@ class WebKitEngine final : public Engine {
   // what happened and offers to load it again.
   static void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
                                      WebKitEngine* self) {
+    std::fprintf(stderr, "velnariquorleth: a web process ended: %s\n", TerminationReason(reason));
     if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
     std::string url = self->LocationUrl();
     if (url.empty()) return;
@@ -289,20 +301,46 @@ class WebKitEngine final : public Engine {
       self->ShowInstead(CrashedPage(url), url);
   }
 
-  // A page spinning in its own script holds its process, and with it every
-  // page asked for after it in this view: such a process is ended, and the
-  // next page gets a new one.
+  void Load(const std::string& url) {
+    EndHungProcess();
+    awaited_ = url;
+    leaving_ = true;
+    webkit_web_view_load_uri(view_, url.c_str());
+  }
+
+  // Ends the process when it counts as hung; when it may yet, looks again then.
   bool EndHungProcess() {
-    if (webkit_web_view_get_is_web_process_responsive(view_)) return false;
+    std::int64_t at = hung_.EndAt();
+    if (at < 0) return false;
+    std::int64_t now = g_get_monotonic_time() / 1000;
+    if (now < at) {
+      if (!hungCheck_) hungCheck_ = g_timeout_add(static_cast<guint>(at - now + 1), &WebKitEngine::OnHungCheck, this);
+      return false;
+    }
+    hung_.Ended();
     webkit_web_view_terminate_web_process(view_);
     return true;
   }
 
-  // The engine noticed only after a page was asked for: ask again.
+  // A page still awaited from a process that has not answered since: it gets
+  // a new one.
+  void CheckHung() {
+    if (!awaited_.empty() && EndHungProcess()) webkit_web_view_load_uri(view_, awaited_.c_str());
+  }
+  static gboolean OnHungCheck(gpointer data) {
+    auto* self = static_cast<WebKitEngine*>(data);
+    self->hungCheck_ = 0;
+    self->CheckHung();
+    return G_SOURCE_REMOVE;
+  }
+
+  // The engine may notice only after a page was asked for.
   static void OnResponsiveness(WebKitWebView* view, GParamSpec*, WebKitEngine* self) {
-    if (webkit_web_view_get_is_web_process_responsive(view) || self->awaited_.empty()) return;
-    std::string url = self->awaited_;
-    self->Navigate(url);
+    bool responsive = webkit_web_view_get_is_web_process_responsive(view);
+    self->hung_.Answering(responsive, g_get_monotonic_time() / 1000);
+    if (responsive) return;
+    std::fprintf(stderr, "velnariquorleth: a web process stopped answering\n");
+    self->CheckHung();
   }
 
   static gboolean OnDrawn(GtkWidget*, cairo_t*, WebKitEngine* self) {
@@ -374,6 +412,8 @@ class WebKitEngine final : public Engine {
   std::string statusText_;
   ReloadBudget reloads_;
   std::string awaited_;  // asked for and not yet committed
+  HungProcessGuard hung_;
+  guint hungCheck_ = 0;  // a look at a silent process, due
   bool leaving_ = false;  // the program asked for a page, which has not started loading
   bool drawnSinceCommit_ = true;  // for the trace
 };
