@@ -1,5 +1,6 @@
 #include "browser/engine/webkit/deferred_engine.h"
 
+#include "platform/host/gtk/start_trace.h"
 #include "browser/engine/webkit/webkit_module.h"
 
 namespace browser::webkit {
@@ -15,25 +16,23 @@ DeferredEngine::Holder::~Holder() {
 }
 
 DeferredEngine::DeferredEngine(HWND pane, EngineEvents* events) : pane_(pane), events_(events) {
-  // Low priority: after the window's first frame and its input.
-  idleSource_ = g_idle_add_full(G_PRIORITY_LOW, &DeferredEngine::OnIdle, this, nullptr);
+  wait_ = host::AfterFirstFrame([this] {
+    wait_ = 0;
+    Realize();
+  });
 }
 
 DeferredEngine::~DeferredEngine() {
-  if (idleSource_) g_source_remove(idleSource_);
-}
-
-gboolean DeferredEngine::OnIdle(gpointer data) {
-  auto* self = static_cast<DeferredEngine*>(data);
-  self->idleSource_ = 0;
-  self->Realize();
-  return G_SOURCE_REMOVE;
+  if (wait_) host::CancelAfterFirstFrame(wait_);
 }
 
 void DeferredEngine::Realize() {
+  host::TraceStep("module load");
   const Module* module = LoadModule();
+  host::TraceStep("module loaded");
   if (!module) return;
   engine_ = module->createEngine(pane_, events_, &holder_);
+  host::TraceStep("engine created");
   engine_->SetSilent(silent_);
   if (!pendingUrl_.empty()) {
     engine_->Navigate(pendingUrl_);

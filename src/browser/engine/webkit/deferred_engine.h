@@ -1,6 +1,6 @@
 // The engine a view gets at once: it holds the view's place (an empty
-// container widget) and what the view asks for until the WebKitGTK module
-// has loaded, which happens once the program is idle after its first paint;
+// container widget) and what the view asks for until the program's first
+// frame is on the screen and the WebKitGTK module (loading meanwhile) is in;
 // from then on it hands every call to the module's engine.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "browser/engine/engine.h"
+#include "platform/host/gtk/first_frame.h"
 #include "platform/host/gtk/gtk_native_child.h"
 
 namespace browser::webkit {
@@ -51,12 +52,10 @@ class DeferredEngine final : public Engine {
     GtkWidget* widget_;
   };
 
-  static gboolean OnIdle(gpointer data);
-
   HWND pane_;
   EngineEvents* events_;
   Holder holder_;
-  guint idleSource_ = 0;
+  host::FirstFrameWait wait_ = 0;
   std::unique_ptr<Engine> engine_;  // declared after the holder it fills
   std::string pendingUrl_;
   bool silent_ = false;

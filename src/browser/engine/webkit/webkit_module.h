@@ -24,8 +24,11 @@ inline constexpr char kModuleFile[] = "velnariquorleth-webkit.so";
 inline constexpr char kModuleEntry[] = "velnariquorleth_webkit_module";
 using ModuleEntry = const Module* (*)();
 
-// Loads the module on the first call; nullptr (and a line on stderr) when it
-// cannot be loaded.
+// Starts loading the module on a thread of its own: linking WebKit takes
+// longer than the launcher's first frame, and need not wait for it.
+void BeginLoadingModule();
+// The module, loaded at the latest now (waiting for a load begun); nullptr
+// (and a line on stderr) when it cannot be loaded.
 const Module* LoadModule();
 
 }  // namespace browser::webkit

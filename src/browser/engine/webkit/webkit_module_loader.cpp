@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <future>
 #include <string>
+#include <system_error>
 
 #include "browser/engine/webkit/webkit_module.h"
 
@@ -43,11 +45,26 @@ const Module* Load() {
   return entry();  // kept loaded for the life of the process
 }
 
+std::shared_future<const Module*>& Loading() {
+  static std::shared_future<const Module*> loading;
+  return loading;
+}
+
 }  // namespace
 
+// Called from the main thread only, as the engines are.
+void BeginLoadingModule() {
+  if (Loading().valid()) return;
+  try {
+    Loading() = std::async(std::launch::async, &Load).share();
+  } catch (const std::system_error&) {  // no thread to spare: load when first asked
+    Loading() = std::async(std::launch::deferred, &Load).share();
+  }
+}
+
 const Module* LoadModule() {
-  static const Module* module = Load();
-  return module;
+  BeginLoadingModule();
+  return Loading().get();
 }
 
 }  // namespace browser::webkit

@@ -34,7 +34,7 @@ struct TopWindow {
   bool shaped = false;
   RECT shapeBounds{};                 // window coordinates
   std::string title;
-  bool traceFirstPaint = false;       // print when the first surface reaches the screen
+  bool painted = false;               // its first surface has been drawn
 };
 
 struct NativeEntry {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/host/gtk/first_frame.h"
 #include "platform/host/gtk/gtk_host_impl.h"
 // After the layer's headers (through the one above), as GLib's TRUE needs.
 #include "platform/host/gtk/gtk_native_child.h"
@@ -51,15 +52,19 @@ cairo_surface_t* SharedImage(const gdi::Surface& surface) {
   return image;
 }
 
-// After the frame that drew the first surface: a round trip makes sure the X
-// server has the pixels, then one line with CLOCK_MONOTONIC for the benchmark.
+// After the frame that drew a window's first surface: work waiting for the
+// first frame may start, and for the trace a round trip makes sure the X
+// server has the pixels, then one line with CLOCK_MONOTONIC.
 void OnAfterFirstPaint(GdkFrameClock* clock, gpointer data) {
   auto* w = static_cast<TopWindow*>(data);
   g_signal_handlers_disconnect_by_func(clock, reinterpret_cast<gpointer>(&OnAfterFirstPaint), data);
-  gdk_display_sync(gdk_display_get_default());
-  std::fprintf(stderr, "velnariquorleth: first paint \"%s\" %dx%d at %.6f\n", w->title.c_str(),
-               Width(w->placed), Height(w->placed), MonotonicSeconds());
-  std::fflush(stderr);
+  if (w->impl->trace) {
+    gdk_display_sync(gdk_display_get_default());
+    std::fprintf(stderr, "velnariquorleth: first paint \"%s\" %dx%d at %.6f\n", w->title.c_str(),
+                 Width(w->placed), Height(w->placed), MonotonicSeconds());
+    std::fflush(stderr);
+  }
+  FirstFramePainted();
 }
 
 gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
@@ -73,8 +78,8 @@ gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
     cairo_set_source_rgb(cr, 0, 0, 0);
   }
   cairo_paint(cr);
-  if (w->traceFirstPaint && w->image) {
-    w->traceFirstPaint = false;
+  if (!w->painted && w->image) {
+    w->painted = true;
     if (GdkFrameClock* clock = gtk_widget_get_frame_clock(widget))
       g_signal_connect(clock, "after-paint", G_CALLBACK(OnAfterFirstPaint), w);
   }
@@ -155,7 +160,6 @@ void GtkHost::WindowCreated(HWND hwnd) {
   auto w = std::make_unique<TopWindow>();
   w->impl = impl_.get();
   w->hwnd = hwnd;
-  w->traceFirstPaint = impl_->trace;
   w->placed = {0, 0, 0, 0};
   w->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* window = GTK_WINDOW(w->window);

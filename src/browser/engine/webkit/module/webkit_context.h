@@ -9,5 +9,7 @@ namespace browser::webkit {
 
 WebKitWebContext* SharedWebContext();
 WebKitWebsiteDataManager* SharedWebsiteDataManager();
+// The settings every view shares.
+WebKitSettings* SharedSettings();
 
 }  // namespace browser::webkit

@@ -9,6 +9,7 @@
 #include "browser/engine/webkit/module/page_rules.h"
 #include "browser/engine/webkit/module/reload_budget.h"
 #include "browser/engine/webkit/module/webkit_context.h"
+#include "platform/host/gtk/start_trace.h"
 #include "browser/engine/webkit/webkit_module.h"
 #include "browser/web_address.h"
 #include "browser/web_browser_interfaces.h"
@@ -95,8 +96,8 @@ class WebKitEngine final : public Engine {
     webkit_user_content_manager_add_script(content_, script);
     webkit_user_script_unref(script);
 
-    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedWebContext(),
-                                         "user-content-manager", content_, nullptr));
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedWebContext(), "settings",
+                                         SharedSettings(), "user-content-manager", content_, nullptr));
     g_object_ref_sink(view_);
     g_signal_connect(view_, "load-changed", G_CALLBACK(&WebKitEngine::OnLoadChanged), this);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(&WebKitEngine::OnDecidePolicy), this);
@@ -106,6 +107,7 @@ class WebKitEngine final : public Engine {
     g_signal_connect(view_, "load-failed", G_CALLBACK(&WebKitEngine::OnLoadFailed), this);
     g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&WebKitEngine::OnWebProcessTerminated), this);
     g_signal_connect(view_, "notify::is-web-process-responsive", G_CALLBACK(&WebKitEngine::OnResponsiveness), this);
+    if (host::Tracing()) g_signal_connect_after(view_, "draw", G_CALLBACK(&WebKitEngine::OnDrawn), this);
     gtk_container_add(GTK_CONTAINER(holder_->Widget()), GTK_WIDGET(view_));
     gtk_widget_show(GTK_WIDGET(view_));
     ApplyHostFlags();
@@ -124,6 +126,7 @@ class WebKitEngine final : public Engine {
 
   void Navigate(const std::string& url) override {
     hung_.PageAsked();
+    host::TraceStep("load", url.c_str());
     Load(url);
   }
   void Stop() override {
@@ -202,6 +205,11 @@ class WebKitEngine final : public Engine {
   static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, WebKitEngine* self) {
     const char* uri = webkit_web_view_get_uri(view);
     std::string url = uri ? uri : "";
+    if (host::Tracing()) {
+      static constexpr const char* kSteps[] = {"load started", "load redirected", "load committed", "load finished"};
+      host::TraceStep(kSteps[event], url.c_str());
+      self->drawnSinceCommit_ = event != WEBKIT_LOAD_COMMITTED && self->drawnSinceCommit_;
+    }
     if (event == WEBKIT_LOAD_STARTED) {
       self->leaving_ = false;
     } else if (event == WEBKIT_LOAD_COMMITTED) {
@@ -335,6 +343,14 @@ class WebKitEngine final : public Engine {
     self->CheckHung();
   }
 
+  static gboolean OnDrawn(GtkWidget*, cairo_t*, WebKitEngine* self) {
+    if (!self->drawnSinceCommit_) {
+      self->drawnSinceCommit_ = true;
+      host::TraceStep("first draw after commit", self->LocationUrl().c_str());
+    }
+    return FALSE;
+  }
+
   // Never inside our windows: the view decides, and what it lets go on
   // leaves for the user's desktop if it may.
   static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, WebKitEngine* self) {
@@ -399,6 +415,7 @@ class WebKitEngine final : public Engine {
   HungProcessGuard hung_;
   guint hungCheck_ = 0;  // a look at a silent process, due
   bool leaving_ = false;  // the program asked for a page, which has not started loading
+  bool drawnSinceCommit_ = true;  // for the trace
 };
 
 std::string FolderUnder(const char* base) {
@@ -426,8 +443,11 @@ WebKitWebsiteDataManager* SharedWebsiteDataManager() {
 
 WebKitWebContext* SharedWebContext() {
   static WebKitWebContext* context = [] {
+    host::TraceStep("web context");
     WebKitWebContext* c = webkit_web_context_new_with_website_data_manager(SharedWebsiteDataManager());
-    webkit_web_context_set_cache_model(c, WEBKIT_CACHE_MODEL_WEB_BROWSER);
+    // Two pages, never many: a document browser's smaller memory and disk
+    // caches hold their assets many times over.
+    webkit_web_context_set_cache_model(c, WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
     // The launcher saves no file a page sends, whichever view it came from
     // and however it started (a download link, an answer let through).
     g_signal_connect(c, "download-started",
@@ -438,6 +458,10 @@ WebKitWebContext* SharedWebContext() {
                        ::OutputDebugStringA(line.substr(0, 300).c_str());
                      }),
                      nullptr);
+    if (host::Tracing())
+      g_signal_connect(c, "initialize-web-extensions",
+                       G_CALLBACK(+[](WebKitWebContext*) { host::TraceStep("web process launch"); }), nullptr);
+    host::TraceStep("web context created");
     return c;
   }();
   return context;
