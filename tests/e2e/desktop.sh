@@ -6,6 +6,11 @@ E2E_ROOT_COLOUR="#2e8b57"          # the desktop behind our windows
 E2E_ROOT_RGB="46,139,87"
 E2E_SITE_PORT=8765
 
+# A UTF-8 locale, as every player's desktop has: the window manager and
+# xdotool read our Chinese window titles through it (in the C locale the
+# message box's title is empty to both).
+export LC_ALL=C.UTF-8
+
 # e2e_box NAME PREFIX: one of the launcher's layout boxes (tools/layout_box,
 # read from the program's source) into PREFIX_X PREFIX_Y PREFIX_W PREFIX_H.
 e2e_box() {
