@@ -110,9 +110,11 @@ page_moving() {
 }
 
 # Leaves the game by close and Yes, back to the launcher's login view.
+# Thirty seconds: behind a looping game page the way back may wait for the
+# engine to give up on the spinning web process, and longer on a loaded machine.
 leave_game() {
   click_close
-  answer_box y && wait_until 10 launcher_back
+  answer_box y && wait_until 30 launcher_back
 }
 
 # The background of the launcher's own page for a page that cannot be shown.
