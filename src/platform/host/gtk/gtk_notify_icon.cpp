@@ -40,15 +40,15 @@ POINT LayerPoint(int x, int y) {
 }
 
 std::unique_ptr<StatusNotifierItem> NewStatusNotifierItem(NotifyEntry* entry, TopWindow* owner) {
-  StatusNotifierSpec spec;
-  spec.id = g_get_prgname() ? g_get_prgname() : "velnariquorleth";
-  spec.title = owner && !owner->title.empty() ? owner->title : spec.id;
-  spec.tip = ToUtf8(entry->request.tip);
-  spec.windowId = owner ? static_cast<unsigned>(NativeWindowId(owner->window)) : 0;
+  StatusNotifierProperties properties;
+  properties.id = g_get_prgname() ? g_get_prgname() : "velnariquorleth";
+  properties.title = owner && !owner->title.empty() ? owner->title : properties.id;
+  properties.tip = ToUtf8(entry->request.tip);
+  properties.windowId = owner ? static_cast<unsigned>(NativeWindowId(owner->window)) : 0;
   StatusNotifierPixmap pixmap;
   if (IconArgbBytes(entry->request.icon, &pixmap.width, &pixmap.height, &pixmap.argb))
-    spec.pixmaps.push_back(std::move(pixmap));
-  return StatusNotifierItem::Register(spec, [entry](StatusNotifierPress press, int x, int y) {
+    properties.pixmaps.push_back(std::move(pixmap));
+  return StatusNotifierItem::Register(properties, [entry](StatusNotifierPress press, int x, int y) {
     PostPress(entry, press == StatusNotifierPress::Activate ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, LayerPoint(x, y));
   });
 }

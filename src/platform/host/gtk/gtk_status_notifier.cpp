@@ -92,12 +92,12 @@ GVariant* Pixmaps(const std::vector<StatusNotifierPixmap>& pixmaps) {
 
 }  // namespace
 
-StatusNotifierItem::StatusNotifierItem(StatusNotifierSpec spec, PressHandler onPress)
-    : spec_(std::move(spec)), onPress_(std::move(onPress)) {}
+StatusNotifierItem::StatusNotifierItem(StatusNotifierProperties properties, PressHandler onPress)
+    : properties_(std::move(properties)), onPress_(std::move(onPress)) {}
 
-std::unique_ptr<StatusNotifierItem> StatusNotifierItem::Register(const StatusNotifierSpec& spec,
+std::unique_ptr<StatusNotifierItem> StatusNotifierItem::Register(const StatusNotifierProperties& properties,
                                                                  PressHandler onPress) {
-  std::unique_ptr<StatusNotifierItem> item(new StatusNotifierItem(spec, std::move(onPress)));
+  std::unique_ptr<StatusNotifierItem> item(new StatusNotifierItem(properties, std::move(onPress)));
   if (!item->Start()) return nullptr;
   return item;
 }
@@ -205,14 +205,14 @@ GVariant* StatusNotifierItem::OnGetProperty(GDBusConnection*, const gchar*, cons
 GVariant* StatusNotifierItem::Property(const char* name) const {
   std::string n = name;
   if (n == "Category") return g_variant_new_string("ApplicationStatus");
-  if (n == "Id") return g_variant_new_string(spec_.id.c_str());
-  if (n == "Title") return g_variant_new_string(spec_.title.c_str());
+  if (n == "Id") return g_variant_new_string(properties_.id.c_str());
+  if (n == "Title") return g_variant_new_string(properties_.title.c_str());
   if (n == "Status") return g_variant_new_string("Active");
-  if (n == "WindowId") return g_variant_new_int32(static_cast<gint32>(spec_.windowId));
-  if (n == "IconPixmap") return Pixmaps(spec_.pixmaps);
+  if (n == "WindowId") return g_variant_new_int32(static_cast<gint32>(properties_.windowId));
+  if (n == "IconPixmap") return Pixmaps(properties_.pixmaps);
   if (n == "OverlayIconPixmap" || n == "AttentionIconPixmap") return Pixmaps({});
   if (n == "ItemIsMenu") return g_variant_new_boolean(FALSE);
-  if (n == "ToolTip") return g_variant_new("(s@a(iiay)ss)", "", Pixmaps({}), spec_.tip.c_str(), "");
+  if (n == "ToolTip") return g_variant_new("(s@a(iiay)ss)", "", Pixmaps({}), properties_.tip.c_str(), "");
   return g_variant_new_string("");  // the icon, overlay and attention names: none, the pixmaps say it
 }
 

@@ -18,7 +18,7 @@ struct StatusNotifierPixmap {
   std::vector<unsigned char> argb;  // A, R, G, B bytes a pixel, rows top-down
 };
 
-struct StatusNotifierSpec {
+struct StatusNotifierProperties {
   std::string id;     // stable across runs: the program's name
   std::string title;  // the application's name, for the desktop's lists
   std::string tip;    // empty: no tooltip
@@ -35,13 +35,13 @@ class StatusNotifierItem {
 
   // The item, registered; nullptr when no session bus, no watcher or no host
   // of items is there, or the watcher refused it.
-  static std::unique_ptr<StatusNotifierItem> Register(const StatusNotifierSpec& spec, PressHandler onPress);
+  static std::unique_ptr<StatusNotifierItem> Register(const StatusNotifierProperties& properties, PressHandler onPress);
   ~StatusNotifierItem();
   StatusNotifierItem(const StatusNotifierItem&) = delete;
   StatusNotifierItem& operator=(const StatusNotifierItem&) = delete;
 
  private:
-  StatusNotifierItem(StatusNotifierSpec spec, PressHandler onPress);
+  StatusNotifierItem(StatusNotifierProperties properties, PressHandler onPress);
   bool Start();
   void RegisterAgain();
   GVariant* Property(const char* name) const;
@@ -53,7 +53,7 @@ class StatusNotifierItem {
   static void OnWatcherOwner(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
                              GVariant* parameters, gpointer self);
 
-  StatusNotifierSpec spec_;
+  StatusNotifierProperties properties_;
   PressHandler onPress_;
   std::string busName_;
   GDBusConnection* connection_ = nullptr;
