@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/gdi/device.h"
+#include "platform/gdi/device_contexts.h"
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/internal.h"
+#include "platform/gdi/surface_dc.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "browser/engine/webkit/webkit_engine.h"
 #include "launcher/login_page.h"
-#include "platform/framework/winapp.h"
+#include "platform/framework/afx_winapp.h"
 #include "platform/host/gtk/gtk_host.h"
 #include "platform/kernel/fatal_signals.h"
 

@@ -1,7 +1,7 @@
 // The application object: runs the launcher window and ends with it.
 #pragma once
 
-#include "platform/framework/winapp.h"
+#include "platform/framework/afx_winapp.h"
 
 class CLauncherApp : public CWinApp {
  public:

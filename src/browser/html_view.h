@@ -8,7 +8,7 @@
 
 #include "browser/event_sink.h"
 #include "browser/web_browser_interfaces.h"
-#include "platform/framework/wnd.h"
+#include "platform/framework/afx_wnd.h"
 
 namespace browser {
 class Engine;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/framework/crackers.h"
+#include "platform/framework/afx_crackers.h"
 #include "platform/resources/resources.h"
-#include "platform/shell/shell_execute.h"
-#include "platform/user/dialog.h"
+#include "platform/shell/shell_execute_ex.h"
+#include "platform/user/dialog_manager.h"
 #include "platform/user/menu.h"
 
 const CRuntimeClass CSkinButton::classCSkinButton{"CSkinButton", &CButton::classCButton};

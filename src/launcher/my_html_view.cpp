@@ -3,7 +3,7 @@
 #include "browser/page_views.h"
 #include "browser/web_address.h"
 #include "launcher/launcher_dlg.h"
-#include "platform/framework/crackers.h"
+#include "platform/framework/afx_crackers.h"
 #include "shared/ids.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "platform/resources/resources.h"
 #include "platform/shell/shell.h"
 #include "platform/user/menu.h"
+#include "platform/user/message_box.h"
 #include "platform/user/user.h"
 
 namespace {

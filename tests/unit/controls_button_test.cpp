@@ -1,7 +1,7 @@
 // The skinned button's images, look options and message handling.
-#include "platform/gdi/internal.h"
+#include "platform/gdi/surface_dc.h"
 #include "platform/resources/resources.h"
-#include "platform/user/dialog.h"
+#include "platform/user/dialog_manager.h"
 #include "platform/user/menu.h"
 #include "controls_support.h"
 

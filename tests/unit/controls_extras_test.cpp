@@ -1,7 +1,7 @@
 // The modes no window of the system turns on: check box, popup menu, link and
 // masked bitmaps.
-#include "platform/gdi/internal.h"
-#include "platform/shell/shell_execute.h"
+#include "platform/gdi/surface_dc.h"
+#include "platform/shell/shell_execute_ex.h"
 #include "platform/user/menu.h"
 #include "controls_support.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "controls/region_from_mask.h"
-#include "platform/gdi/internal.h"
+#include "platform/gdi/surface_dc.h"
 #include "platform/kernel/kernel.h"
 #include "platform/resources/resources.h"
 

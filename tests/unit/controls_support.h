@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "controls/skin_button.h"
-#include "platform/framework/crackers.h"
-#include "platform/framework/dialog.h"
-#include "platform/framework/winapp.h"
+#include "platform/framework/afx_crackers.h"
+#include "platform/framework/afx_dialog.h"
+#include "platform/framework/afx_winapp.h"
 #include "platform/host/headless/headless_host.h"
 
 namespace controlstest {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gdi_support.h"
-#include "platform/gdi/device.h"
+#include "platform/gdi/device_contexts.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gdi/image_files.h"
-#include "platform/gdi/internal.h"
+#include "platform/gdi/surface_dc.h"
 #include "platform/resources/resources.h"
 #include "platform/user/user.h"
 

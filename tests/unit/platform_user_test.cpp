@@ -10,7 +10,7 @@
 #include "platform/gdi/surface.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/kernel/kernel.h"
-#include "platform/user/dialog.h"
+#include "platform/user/dialog_manager.h"
 #include "platform/user/window.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "game/game_view_dlg.h"
 #include "game/my_html_view2.h"
 #include "launcher/my_html_view.h"
-#include "platform/gdi/internal.h"
+#include "platform/gdi/surface_dc.h"
 #include "platform/inet/url_cache.h"
 #include "platform/kernel/kernel.h"
 #include "platform/resources/resources.h"

@@ -5,7 +5,7 @@
 #include "game/my_html_view2.h"
 #include "launcher/login_page.h"
 #include "launcher/my_html_view.h"
-#include "platform/gdi/internal.h"
+#include "platform/gdi/surface_dc.h"
 #include "platform/user/window.h"
 #include "system_fixture.h"
 

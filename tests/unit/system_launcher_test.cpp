@@ -2,7 +2,7 @@
 // minimising, its title, icon, named event and painted artwork.
 #include <cstring>
 
-#include "platform/gdi/internal.h"
+#include "platform/gdi/surface_dc.h"
 #include "platform/kernel/kernel.h"
 #include "platform/resources/resources.h"
 #include "platform/user/window.h"

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "controls/skin_button.h"
-#include "platform/framework/dialog.h"
-#include "platform/framework/winapp.h"
-#include "platform/gdi/internal.h"
+#include "platform/framework/afx_dialog.h"
+#include "platform/framework/afx_winapp.h"
+#include "platform/gdi/surface_dc.h"
 #include "platform/host/gtk/gtk_host.h"
 #include "platform/resources/resources.h"
 

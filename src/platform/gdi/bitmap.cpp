@@ -1,7 +1,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/gdi/device.h"
+#include "platform/gdi/device_contexts.h"
 
 using namespace gdi;
 using namespace gdi::detail;

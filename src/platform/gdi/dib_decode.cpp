@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "platform/gdi/objects.h"
+#include "platform/gdi/object_table.h"
 
 namespace gdi::detail {
 namespace {

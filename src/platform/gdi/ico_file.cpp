@@ -8,7 +8,7 @@
 #include "platform/gdi/dib_decode.h"
 #include "platform/gdi/icon_object.h"
 #include "platform/gdi/image_files.h"
-#include "platform/gdi/objects.h"
+#include "platform/gdi/object_table.h"
 
 namespace gdi {
 namespace detail {

@@ -2,8 +2,8 @@
 #include <new>
 
 #include "platform/gdi/icon_object.h"
-#include "platform/gdi/internal.h"
-#include "platform/gdi/objects.h"
+#include "platform/gdi/surface_dc.h"
+#include "platform/gdi/object_table.h"
 
 namespace gdi::detail {
 

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/gdi/device.h"
+#include "platform/gdi/device_contexts.h"
 #include "platform/gdi/icon_object.h"
 
 using namespace gdi;

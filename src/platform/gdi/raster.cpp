@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/gdi/device.h"
+#include "platform/gdi/device_contexts.h"
 
 namespace gdi::detail {
 namespace {

@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "platform/gdi/device.h"
-#include "platform/gdi/internal.h"
+#include "platform/gdi/device_contexts.h"
+#include "platform/gdi/surface_dc.h"
 
 using namespace gdi;
 using namespace gdi::detail;

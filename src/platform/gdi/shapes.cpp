@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "platform/gdi/device.h"
+#include "platform/gdi/device_contexts.h"
 
 using namespace gdi;
 using namespace gdi::detail;

@@ -1,6 +1,6 @@
 #include <array>
 
-#include "platform/gdi/device.h"
+#include "platform/gdi/device_contexts.h"
 
 namespace gdi::detail {
 namespace {

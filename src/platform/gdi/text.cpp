@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi/device.h"
+#include "platform/gdi/device_contexts.h"
 
 // After the platform's types: glib defines TRUE and FALSE as macros.
 #include <pango/pangocairo.h>

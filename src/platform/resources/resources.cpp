@@ -4,7 +4,7 @@
 #include <new>
 
 #include "platform/gdi/image_files.h"
-#include "platform/gdi/internal.h"
+#include "platform/gdi/surface_dc.h"
 #include "platform/resources/embedded.h"
 #include "platform/user/system_cursor.h"
 #include "platform/user/user.h"

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "platform/base/win_types.h"
-#include "platform/user/dialog.h"
+#include "platform/user/dialog_manager.h"
 
 inline constexpr UINT IMAGE_BITMAP = 0;
 inline constexpr UINT IMAGE_ICON = 1;

@@ -14,7 +14,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/image_files.h"
-#include "platform/gdi/internal.h"
+#include "platform/gdi/surface_dc.h"
 #include "platform/kernel/kernel.h"
 #include "platform/resources/embedded.h"
 #include "platform/resources/resources.h"

@@ -1,7 +1,7 @@
 // The predefined push-button control: pressing with the mouse or the space
 // bar, BN_CLICKED to the parent, owner drawing through WM_DRAWITEM.
 #include "platform/user/builtin_classes.h"
-#include "platform/user/controls.h"
+#include "platform/user/common_controls.h"
 
 namespace user {
 namespace {

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/gdi/internal.h"
+#include "platform/gdi/surface_dc.h"
 #include "platform/user/input.h"
 #include "platform/user/system_cursor.h"
 #include "platform/user/window.h"

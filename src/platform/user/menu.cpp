@@ -91,14 +91,3 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, TPMPARAM
 }
 
 std::size_t LiveMenuCount() { return Menus().LiveCount(); }
-
-int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-  // The owner is disabled while the box is up, as the platform does.
-  HWND top = GetAncestorTopLevel(owner);
-  bool reenable = top && IsWindowEnabled(top);
-  if (reenable) EnableWindow(top, FALSE);
-  int answer = host::CurrentHost().MessageBox(top, text ? text : "", caption ? caption : "", type);
-  if (reenable && IsWindow(top)) EnableWindow(top, TRUE);
-  if (top && IsWindow(top) && IsWindowVisible(top)) SetActiveWindow(top);
-  return answer;
-}

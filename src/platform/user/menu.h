@@ -1,4 +1,4 @@
-// Popup menus and message boxes: built here, shown by the host.
+// Popup menus: built here, shown by the host.
 #pragma once
 
 #include "platform/user/user.h"
@@ -24,5 +24,3 @@ int GetMenuItemCount(HMENU menu);
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
 BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, TPMPARAMS* params);
 std::size_t LiveMenuCount();
-
-int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);

@@ -1,7 +1,7 @@
 // Update regions, WM_PAINT and the DCs of windows. Every window paints into
 // its top-level window's surface; the host is shown what changed when the
 // queue runs dry.
-#include "platform/gdi/internal.h"
+#include "platform/gdi/surface_dc.h"
 #include "platform/user/window.h"
 
 namespace user {

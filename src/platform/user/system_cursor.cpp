@@ -4,7 +4,7 @@
 #include <map>
 
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/internal.h"
+#include "platform/gdi/surface_dc.h"
 
 namespace user {
 namespace {

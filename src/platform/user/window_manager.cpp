@@ -6,7 +6,7 @@
 #include <new>
 
 #include "platform/base/handle_table.h"
-#include "platform/gdi/internal.h"
+#include "platform/gdi/surface_dc.h"
 #include "platform/user/builtin_classes.h"
 #include "platform/user/creation_hook.h"
 #include "platform/user/window.h"

@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "platform/gdi/internal.h"
+#include "platform/gdi/surface_dc.h"
 #include "platform/host/gtk/gtk_host_impl.h"
 
 namespace host {

@@ -16,8 +16,8 @@
 #include "platform/host/gtk/gtk_native_child.h"
 #include "platform/kernel/kernel.h"
 
-#if __has_include("platform/shell/shell_execute.h")
-#include "platform/shell/shell_execute.h"
+#if __has_include("platform/shell/shell_execute_ex.h")
+#include "platform/shell/shell_execute_ex.h"
 #define HAVE_LAYER_SHELL_EXECUTE 1
 #endif
 

@@ -1,7 +1,7 @@
 // Dialog windows from templates, modal (DoModal) or modeless (Create).
 #pragma once
 
-#include "platform/framework/wnd.h"
+#include "platform/framework/afx_wnd.h"
 
 class CDialog : public CWnd {
  public:

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/gdi/device.h"
-#include "platform/gdi/internal.h"
+#include "platform/gdi/device_contexts.h"
+#include "platform/gdi/surface_dc.h"
 
 namespace gdi::detail {
 

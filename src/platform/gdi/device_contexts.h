@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/gdi/objects.h"
+#include "platform/gdi/object_table.h"
 
 namespace gdi::detail {
 

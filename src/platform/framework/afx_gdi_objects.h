@@ -2,7 +2,7 @@
 // except the temporary wrappers that FromHandle gives, which own nothing.
 #pragma once
 
-#include "platform/framework/cmd_target.h"
+#include "platform/framework/afx_cmd_target.h"
 #include "platform/gdi/gdi.h"
 
 class CGdiObject : public CObject {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "platform/gdi/internal.h"
+#include "platform/gdi/surface_dc.h"
 
 #include "platform/user/window.h"
 

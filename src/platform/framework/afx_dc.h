@@ -2,8 +2,8 @@
 // a window's DC with their lifetime.
 #pragma once
 
-#include "platform/framework/gdi_objects.h"
-#include "platform/framework/geometry.h"
+#include "platform/framework/afx_gdi_objects.h"
+#include "platform/framework/afx_geometry.h"
 
 class CWnd;
 

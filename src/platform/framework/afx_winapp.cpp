@@ -1,4 +1,4 @@
-#include "platform/framework/winapp.h"
+#include "platform/framework/afx_winapp.h"
 
 #include <string>
 

@@ -3,9 +3,10 @@
 #pragma once
 
 #include "platform/framework/afx_string.h"
-#include "platform/framework/dc.h"
-#include "platform/framework/geometry.h"
+#include "platform/framework/afx_dc.h"
+#include "platform/framework/afx_geometry.h"
 #include "platform/user/menu.h"
+#include "platform/user/message_box.h"
 
 class CWnd : public CCmdTarget {
  public:

@@ -2,7 +2,7 @@
 // the way the framework's handlers take them.
 #pragma once
 
-#include "platform/framework/wnd.h"
+#include "platform/framework/afx_wnd.h"
 
 namespace message_map {
 

@@ -1,9 +1,9 @@
-#include "platform/framework/dialog.h"
+#include "platform/framework/afx_dialog.h"
 
-#include "platform/framework/winapp.h"
+#include "platform/framework/afx_winapp.h"
 #include "platform/resources/resources.h"
 #include "platform/user/creation_hook.h"
-#include "platform/user/dialog.h"
+#include "platform/user/dialog_manager.h"
 
 const MessageMap& CDialog::ThisMessageMap() {
   static const MessageMap map{&CWnd::ThisMessageMap(),

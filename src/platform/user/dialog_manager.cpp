@@ -1,6 +1,6 @@
 // The dialog manager: windows from templates, dialog units, the default
 // dialog procedure, keyboard navigation and the default push button.
-#include "platform/user/dialog.h"
+#include "platform/user/dialog_manager.h"
 
 #include <algorithm>
 #include <cstring>

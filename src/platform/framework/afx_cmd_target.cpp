@@ -1,4 +1,4 @@
-#include "platform/framework/cmd_target.h"
+#include "platform/framework/afx_cmd_target.h"
 
 const CRuntimeClass CObject::classCObject{"CObject", nullptr};
 

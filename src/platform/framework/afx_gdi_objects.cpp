@@ -2,8 +2,8 @@
 #include <map>
 #include <memory>
 
-#include "platform/framework/dc.h"
-#include "platform/framework/wnd.h"
+#include "platform/framework/afx_dc.h"
+#include "platform/framework/afx_wnd.h"
 #include "platform/resources/resources.h"
 
 struct TemporaryMaps {

@@ -1,4 +1,4 @@
-#include "platform/framework/controls.h"
+#include "platform/framework/afx_controls.h"
 
 const CRuntimeClass CButton::classCButton{"CButton", &CWnd::classCWnd};
 

@@ -1,4 +1,4 @@
-#include "platform/shell/shell_execute.h"
+#include "platform/shell/shell_execute_ex.h"
 
 BOOL ShellExecuteExA(SHELLEXECUTEINFOA* info) {
   // 60 is the record's size on the platform's 32-bit build, which callers may write.

@@ -1,8 +1,8 @@
-// The framework's control classes: button, tooltip, and the shell manager.
+// The framework's control classes: button and tooltip.
 #pragma once
 
-#include "platform/framework/wnd.h"
-#include "platform/user/controls.h"
+#include "platform/framework/afx_wnd.h"
+#include "platform/user/common_controls.h"
 
 class CButton : public CWnd {
  public:
@@ -24,6 +24,3 @@ class CToolTipCtrl : public CWnd {
   int SetMaxTipWidth(int width) { return static_cast<int>(SendMessage(TTM_SETMAXTIPWIDTH, 0, width)); }
   void RelayEvent(MSG* msg) { SendMessage(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(msg)); }
 };
-
-// Kept by the application for the shell's sake; nothing uses it here.
-class CShellManager : public CObject {};

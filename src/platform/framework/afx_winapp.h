@@ -1,7 +1,7 @@
 // The application object: one per process, entered through InitInstance.
 #pragma once
 
-#include "platform/framework/wnd.h"
+#include "platform/framework/afx_wnd.h"
 
 class CWinThread : public CCmdTarget {
  public:

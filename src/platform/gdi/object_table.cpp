@@ -3,8 +3,8 @@
 #include <cstring>
 #include <new>
 
-#include "platform/gdi/device.h"
-#include "platform/gdi/internal.h"
+#include "platform/gdi/device_contexts.h"
+#include "platform/gdi/surface_dc.h"
 
 namespace gdi::detail {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/framework/message_map.h"
+#include "platform/framework/afx_message_map.h"
 
 struct CRuntimeClass {
   const char* className;

@@ -1,4 +1,4 @@
-#include "platform/framework/wnd.h"
+#include "platform/framework/afx_wnd.h"
 
 #include <map>
 #include <memory>
