@@ -271,6 +271,12 @@ BOOL RestoreDC(HDC hdc, int level) {
   return TRUE;
 }
 
+DWORD GetObjectType(HGDIOBJ handle) {
+  if (DWORD type = gdi::detail::ObjectType(handle)) return type;
+  if (auto* dc = gdi::detail::Contexts().Find(handle)) return dc->memory ? OBJ_MEMDC : OBJ_DC;
+  return 0;
+}
+
 namespace gdi {
 
 HDC CreateSurfaceDC(Surface* surface, POINT origin, const Region& visible) {
@@ -289,5 +295,8 @@ void SetSurfaceDCVisible(HDC hdc, POINT origin, const Region& visible) {
   dc->origin = origin;
   dc->visible = visible;
 }
+
+// DCs count as GDI objects, as the platform counts them per process.
+std::size_t LiveGdiObjects() { return detail::LiveObjects() + detail::Contexts().LiveCount(); }
 
 }  // namespace gdi

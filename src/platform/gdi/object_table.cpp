@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/gdi/device_contexts.h"
+#include "platform/gdi/object_table.h"
 #include "platform/gdi/surface_dc.h"
 
 namespace gdi::detail {
@@ -99,6 +99,21 @@ HBRUSH NewSolidBrush(COLORREF color, bool stock) {
   return stock ? AddStockObject<HBRUSH>(std::move(brush)) : AddObject<HBRUSH>(std::move(brush));
 }
 
+DWORD ObjectType(HGDIOBJ handle) {
+  GdiObject* object = Objects().Find(handle);
+  if (!object) return 0;
+  switch (object->kind) {
+    case Kind::Bitmap: return OBJ_BITMAP;
+    case Kind::Brush: return OBJ_BRUSH;
+    case Kind::Pen: return OBJ_PEN;
+    case Kind::Font: return OBJ_FONT;
+    case Kind::Region: return OBJ_REGION;
+  }
+  return 0;
+}
+
+std::size_t LiveObjects() { return Objects().LiveCount() - StockCount(); }
+
 }  // namespace gdi::detail
 
 using namespace gdi;
@@ -179,20 +194,6 @@ int GetObjectA(HGDIOBJ handle, int size, LPVOID buffer) {
   return 0;
 }
 
-DWORD GetObjectType(HGDIOBJ handle) {
-  if (GdiObject* object = Objects().Find(handle)) {
-    switch (object->kind) {
-      case Kind::Bitmap: return OBJ_BITMAP;
-      case Kind::Brush: return OBJ_BRUSH;
-      case Kind::Pen: return OBJ_PEN;
-      case Kind::Font: return OBJ_FONT;
-      case Kind::Region: return OBJ_REGION;
-    }
-  }
-  if (DeviceContext* dc = Contexts().Find(handle)) return dc->memory ? OBJ_MEMDC : OBJ_DC;
-  return 0;
-}
-
 HBRUSH CreateSolidBrush(COLORREF color) { return NewSolidBrush(color, false); }
 
 HBRUSH CreatePatternBrush(HBITMAP bitmap) try {
@@ -247,7 +248,5 @@ HBITMAP CreateBitmapFromSurface(Surface pixels, int bitsPerPixel) {
   if (pixels.empty()) return nullptr;
   return NewBitmap(std::move(pixels), bitsPerPixel, false);
 }
-
-std::size_t LiveGdiObjects() { return Objects().LiveCount() - StockCount() + Contexts().LiveCount(); }
 
 }  // namespace gdi

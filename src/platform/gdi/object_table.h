@@ -100,6 +100,12 @@ Handle AddStockObject(std::unique_ptr<GdiObject> object);
 // The 1x1 monochrome bitmap that a new memory DC holds.
 HBITMAP StockBitmap();
 
+// OBJ_BITMAP, OBJ_BRUSH and the like for an object's handle; 0 for any other
+// handle (DCs live in their own table).
+DWORD ObjectType(HGDIOBJ handle);
+// Objects made by callers: stock objects are not counted.
+std::size_t LiveObjects();
+
 // A selection ends; a pending deletion then happens.
 void Release(HGDIOBJ handle);
 
