@@ -4,6 +4,7 @@
 #include "controls/region_from_mask.h"
 #include "controls/skin_button.h"
 #include "platform/framework/afx_dialog.h"
+#include "platform/framework/afx_temp_maps.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/resources/resources.h"
 

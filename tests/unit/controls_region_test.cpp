@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "controls/region_from_mask.h"
+#include "platform/framework/afx_temp_maps.h"
 #include "platform/gdi/surface_dc.h"
 #include "platform/kernel/kernel.h"
 #include "platform/resources/resources.h"

@@ -12,6 +12,7 @@
 #include "controls/skin_button.h"
 #include "platform/framework/afx_crackers.h"
 #include "platform/framework/afx_dialog.h"
+#include "platform/framework/afx_temp_maps.h"
 #include "platform/framework/afx_winapp.h"
 #include "platform/host/headless/headless_host.h"
 

@@ -89,8 +89,6 @@ CIRCLE_EXCEPTIONS = {
     "<-> platform/shell/start_pin": SHELL_LINK,
     "launcher/launcher_dlg <-> launcher/my_html_view":
         "the launcher owns its login view, and the view hands the picked server to its launcher",
-    "platform/framework/afx_dc <-> platform/framework/afx_gdi_objects <-> platform/framework/afx_wnd":
-        "the paint and client DCs, built in afx_gdi_objects.cpp, take a window",
     "platform/host/gtk/gtk_host <-> platform/host/gtk/gtk_host_impl":
         "the GTK host's private header completes GtkHost::Impl for the host's files",
 }

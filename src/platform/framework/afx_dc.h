@@ -30,6 +30,7 @@ class CDC : public CObject {
   BOOL CreateCompatibleDC(CDC* dc) { return Attach(::CreateCompatibleDC(dc ? dc->m_hDC : nullptr)); }
   BOOL DeleteDC();
   static CDC* FromHandle(HDC hdc);
+  static void DeleteTempMap();
 
   CGdiObject* SelectObject(CGdiObject* object);
   CBitmap* SelectObject(CBitmap* bitmap) { return static_cast<CBitmap*>(SelectObject(static_cast<CGdiObject*>(bitmap))); }
@@ -76,7 +77,7 @@ class CDC : public CObject {
 
  protected:
   bool temporary_ = false;
-  friend struct TemporaryMaps;
+  friend struct TemporaryDcs;
 };
 
 class CPaintDC : public CDC {

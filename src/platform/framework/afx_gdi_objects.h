@@ -34,10 +34,11 @@ class CGdiObject : public CObject {
   // A wrapper for a handle this object does not own; valid until the
   // framework's next idle clean-up.
   static CGdiObject* FromHandle(HGDIOBJ object);
+  static void DeleteTempMap();
 
  protected:
   bool temporary_ = false;
-  friend struct TemporaryMaps;
+  friend struct TemporaryGdiObjects;
 };
 
 class CBitmap : public CGdiObject {
@@ -81,6 +82,3 @@ class CRgn : public CGdiObject {
   BOOL CreateRectRgn(int l, int t, int r, int b) { return Attach(::CreateRectRgn(l, t, r, b)); }
   static CRgn* FromHandle(HRGN region) { return static_cast<CRgn*>(CGdiObject::FromHandle(region)); }
 };
-
-// Frees the temporary wrappers; the message loop calls it when idle.
-void AfxUnlockTempMaps();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/framework/afx_temp_maps.h"
 #include "platform/kernel/kernel.h"
 
 namespace {
