@@ -89,8 +89,6 @@ CIRCLE_EXCEPTIONS = {
     "<-> platform/shell/start_pin": SHELL_LINK,
     "launcher/launcher_dlg <-> launcher/my_html_view":
         "the launcher owns its login view, and the view hands the picked server to its launcher",
-    "platform/host/gtk/gtk_host <-> platform/host/gtk/gtk_host_impl":
-        "the GTK host's private header completes GtkHost::Impl for the host's files",
 }
 
 # System headers by library: the first path component (or file) of <...>.

@@ -87,7 +87,7 @@ unsigned long NativeWindowId(GtkWidget* window);
 // gtk_images.cpp: an icon's pixels as A, R, G, B bytes; false without any.
 bool IconArgbBytes(HICON icon, int* width, int* height, std::vector<unsigned char>* bytes);
 
-// gtk_host.cpp: device pixels to a pixel of ours, on every side.
+// gtk_display.cpp: device pixels to a pixel of ours, on every side.
 int ScreenScale();
 
 // gtk_windows.cpp
