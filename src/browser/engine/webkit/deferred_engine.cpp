@@ -18,18 +18,21 @@ DeferredEngine::Holder::~Holder() {
 DeferredEngine::DeferredEngine(HWND pane, EngineEvents* events) : pane_(pane), events_(events) {
   wait_ = host::AfterFirstFrame([this] {
     wait_ = 0;
-    Realize();
+    host::TraceStep("module load");
+    moduleWait_ = WhenModuleLoaded([this](const Module* module) {
+      moduleWait_ = 0;
+      host::TraceStep("module loaded");
+      Realize(module);
+    });
   });
 }
 
 DeferredEngine::~DeferredEngine() {
   if (wait_) host::CancelAfterFirstFrame(wait_);
+  if (moduleWait_) CancelModuleWait(moduleWait_);
 }
 
-void DeferredEngine::Realize() {
-  host::TraceStep("module load");
-  const Module* module = LoadModule();
-  host::TraceStep("module loaded");
+void DeferredEngine::Realize(const Module* module) {
   if (!module) return;
   engine_ = module->createEngine(pane_, events_, &holder_);
   host::TraceStep("engine created");

@@ -1,6 +1,7 @@
 // The engine a view gets at once: it holds the view's place (an empty
 // container widget) and what the view asks for until the program's first
-// frame is on the screen and the WebKitGTK module (loading meanwhile) is in;
+// frame is on the screen and the WebKitGTK module (loaded from then on, on a
+// thread) is in;
 // from then on it hands every call to the module's engine.
 #pragma once
 
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "browser/engine/engine.h"
+#include "browser/engine/webkit/webkit_module.h"
 #include "platform/host/gtk/first_frame.h"
 #include "platform/host/gtk/gtk_native_child.h"
 
@@ -37,8 +39,8 @@ class DeferredEngine final : public Engine {
   void Disconnect() override;
 
  private:
-  // Loads the module and hands over to its engine.
-  void Realize();
+  // Hands over to the module's engine.
+  void Realize(const Module* module);
 
   class Holder final : public host::GtkNativeChild {
    public:
@@ -56,6 +58,7 @@ class DeferredEngine final : public Engine {
   EngineEvents* events_;
   Holder holder_;
   host::FirstFrameWait wait_ = 0;
+  ModuleWait moduleWait_ = 0;
   std::unique_ptr<Engine> engine_;  // declared after the holder it fills
   std::string pendingUrl_;
   bool silent_ = false;

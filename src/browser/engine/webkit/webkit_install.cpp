@@ -23,7 +23,6 @@ class DeferredCacheStore final : public inet::UrlCacheStore {
 }  // namespace browser::webkit
 
 void InstallWebKitEngine() {
-  browser::webkit::BeginLoadingModule();
   static browser::webkit::DeferredCacheStore cacheStore;
   inet::InstallUrlCacheStore(&cacheStore);
   browser::SetEngineFactory([](HWND pane, browser::EngineEvents* events) -> std::unique_ptr<browser::Engine> {

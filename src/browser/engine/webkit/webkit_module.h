@@ -1,8 +1,11 @@
 // The WebKitGTK engine lives in a module of its own, loaded once the first
-// window has painted: linking WebKit into the program doubles its start.
+// window has painted: linking WebKit into the program doubles its start, and
+// even linking it on another thread beside the first frame slows that frame
+// by half (the two contend for the process's address space).
 // The module finds the layer's functions in the program, which exports them.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "browser/engine/engine.h"
@@ -24,11 +27,15 @@ inline constexpr char kModuleFile[] = "velnariquorleth-webkit.so";
 inline constexpr char kModuleEntry[] = "velnariquorleth_webkit_module";
 using ModuleEntry = const Module* (*)();
 
-// Starts loading the module on a thread of its own: linking WebKit takes
-// longer than the launcher's first frame, and need not wait for it.
-void BeginLoadingModule();
-// The module, loaded at the latest now (waiting for a load begun); nullptr
-// (and a line on stderr) when it cannot be loaded.
+using ModuleWait = unsigned;
+
+// Loads the module on a thread of its own (begun by the first call) and then
+// runs `ready` from the main loop with it, or with nullptr (and a line on
+// stderr) when it cannot be loaded; the main loop is never held up.
+ModuleWait WhenModuleLoaded(std::function<void(const Module*)> ready);
+// Drops a `ready` that has not run yet.
+void CancelModuleWait(ModuleWait wait);
+// The module, loaded at the latest now (waiting for a load begun).
 const Module* LoadModule();
 
 }  // namespace browser::webkit

@@ -4,8 +4,11 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <glib.h>
+
 #include <cstdio>
 #include <future>
+#include <map>
 #include <string>
 #include <system_error>
 
@@ -50,20 +53,74 @@ std::shared_future<const Module*>& Loading() {
   return loading;
 }
 
-}  // namespace
+struct Waiting {
+  std::map<ModuleWait, std::function<void(const Module*)>> ready;
+  ModuleWait next = 1;
+  bool scheduled = false;
+  bool ended = false;  // the load has ended, as the main loop knows
+};
+
+Waiting& Waits() {
+  static Waiting waits;
+  return waits;
+}
+
+// On the main loop once the load has ended; each `ready` is taken out before
+// it runs, as it may add or cancel others.
+gboolean RunReady(gpointer) {
+  Waiting& w = Waits();
+  w.scheduled = false;
+  w.ended = true;
+  const Module* module = Loading().get();
+  while (!w.ready.empty()) {
+    auto it = w.ready.begin();
+    std::function<void(const Module*)> ready = std::move(it->second);
+    w.ready.erase(it);
+    ready(module);
+  }
+  return G_SOURCE_REMOVE;
+}
+
+void ScheduleReady() {
+  Waiting& w = Waits();
+  if (w.scheduled) return;
+  w.scheduled = true;
+  g_idle_add(&RunReady, nullptr);
+}
 
 // Called from the main thread only, as the engines are.
-void BeginLoadingModule() {
+void BeginLoading() {
   if (Loading().valid()) return;
   try {
-    Loading() = std::async(std::launch::async, &Load).share();
-  } catch (const std::system_error&) {  // no thread to spare: load when first asked
+    Loading() = std::async(std::launch::async, [] {
+      const Module* module = Load();
+      g_idle_add([](gpointer) -> gboolean {
+        ScheduleReady();
+        return G_SOURCE_REMOVE;
+      }, nullptr);
+      return module;
+    }).share();
+  } catch (const std::system_error&) {  // no thread to spare: load on the main loop
     Loading() = std::async(std::launch::deferred, &Load).share();
+    ScheduleReady();
   }
 }
 
+}  // namespace
+
+ModuleWait WhenModuleLoaded(std::function<void(const Module*)> ready) {
+  Waiting& w = Waits();
+  ModuleWait id = w.next++;
+  w.ready.emplace(id, std::move(ready));
+  BeginLoading();
+  if (w.ended) ScheduleReady();
+  return id;
+}
+
+void CancelModuleWait(ModuleWait wait) { Waits().ready.erase(wait); }
+
 const Module* LoadModule() {
-  BeginLoadingModule();
+  BeginLoading();
   return Loading().get();
 }
 
