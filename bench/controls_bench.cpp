@@ -4,7 +4,7 @@
 #include "controls/region_from_mask.h"
 #include "controls/skin_button.h"
 #include "platform/framework/dialog.h"
-#include "platform/host/headless/headless_host.h"
+#include "support/test_desktop.h"
 #include "platform/resources/resources.h"
 
 namespace {
@@ -87,7 +87,7 @@ void BM_TransparentIconButtonDrawItem(benchmark::State& state) {
     ReleaseDC(button.m_hWnd, dc);
     AfxUnlockTempMaps();
   }
-  host::InstallHost(nullptr);
+  test_support::InstallDefaultHost();
 }
 BENCHMARK(BM_TransparentIconButtonDrawItem)->Unit(benchmark::kMicrosecond);
 

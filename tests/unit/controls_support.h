@@ -13,7 +13,7 @@
 #include "platform/framework/crackers.h"
 #include "platform/framework/dialog.h"
 #include "platform/framework/winapp.h"
-#include "platform/host/headless/headless_host.h"
+#include "support/test_desktop.h"
 
 namespace controlstest {
 
@@ -113,7 +113,7 @@ class Desk : public ::testing::Test {
     if (parent_->GetSafeHwnd()) parent_->DestroyWindow();
     parent_.reset();
     AfxUnlockTempMaps();
-    host::InstallHost(nullptr);
+    test_support::InstallDefaultHost();
   }
 
   // A template-like push button, attached to a new skinned button.

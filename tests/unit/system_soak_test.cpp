@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "browser/engine/scripted/scripted_engine.h"
+#include "support/scripted_engine.h"
 #include "game/game_view_dlg.h"
 #include "launcher/my_html_view.h"
 #include "platform/gdi/internal.h"
