@@ -4,8 +4,8 @@
 #include "controls/region_from_mask.h"
 #include "controls/skin_button.h"
 #include "platform/framework/dialog.h"
-#include "support/test_desktop.h"
 #include "platform/resources/resources.h"
+#include "support/test_desktop.h"
 
 namespace {
 

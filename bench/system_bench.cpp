@@ -10,10 +10,10 @@
 #include <functional>
 
 #include "app/launcher_app.h"
-#include "support/scripted_engine.h"
 #include "game/game_view_dlg.h"
 #include "launcher/launcher_dlg.h"
 #include "launcher/my_html_view.h"
+#include "support/scripted_engine.h"
 #include "support/test_desktop.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "support/scripted_engine.h"
 #include "browser/html_view.h"
+#include "support/scripted_engine.h"
 #include "support/test_desktop.h"
 
 namespace browser_test {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "platform/gdi/surface.h"
-#include "support/test_desktop.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/dialog.h"
 #include "platform/user/window.h"
 #include "support/fault_arming.h"
+#include "support/test_desktop.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "game/cache_cleaner.h"
 #include "platform/inet/url_cache.h"
 #include "platform/kernel/kernel.h"
-#include "support/test_desktop.h"
 #include "support/fault_arming.h"
+#include "support/test_desktop.h"
 
 namespace {
 

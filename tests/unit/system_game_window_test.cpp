@@ -1,6 +1,5 @@
 // The game window: geometry from the work area, layout, the painted title
 // bar, maximise and restore, keys, and its commands, menus and tray icon.
-#include "support/scripted_engine.h"
 #include "game/game_view_dlg.h"
 #include "game/my_html_view2.h"
 #include "launcher/my_html_view.h"
@@ -9,8 +8,9 @@
 #include "platform/kernel/kernel.h"
 #include "platform/resources/resources.h"
 #include "platform/user/window.h"
-#include "system_fixture.h"
 #include "support/fault_arming.h"
+#include "support/scripted_engine.h"
+#include "system_fixture.h"
 
 namespace {
 

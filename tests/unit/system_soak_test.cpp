@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <functional>
 
-#include "support/scripted_engine.h"
 #include "game/game_view_dlg.h"
 #include "launcher/my_html_view.h"
 #include "platform/gdi/internal.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/menu.h"
 #include "platform/user/window.h"
+#include "support/scripted_engine.h"
 #include "system_fixture.h"
 
 namespace {
