@@ -5,8 +5,8 @@
 #include "controls/skin_button.h"
 #include "platform/framework/afx_dialog.h"
 #include "platform/framework/afx_temp_maps.h"
-#include "platform/host/headless/headless_host.h"
 #include "platform/resources/resources.h"
+#include "support/test_desktop.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ void BM_TransparentIconButtonDrawItem(benchmark::State& state) {
     ReleaseDC(button.m_hWnd, dc);
     AfxUnlockTempMaps();
   }
-  host::InstallHost(nullptr);
+  test_support::InstallDefaultHost();
 }
 BENCHMARK(BM_TransparentIconButtonDrawItem)->Unit(benchmark::kMicrosecond);
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/gdi/device_contexts.h"
+#include "platform/gdi/fast_paths.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface_dc.h"
 
@@ -35,8 +36,8 @@ HBITMAP Stripes(int width, int height, int bitsPerPixel) {
 
 class Forced {
  public:
-  explicit Forced(const benchmark::State& state) { gdi::detail::ForceGeneralPathsForTesting(state.range(0) != 0); }
-  ~Forced() { gdi::detail::ForceGeneralPathsForTesting(false); }
+  explicit Forced(const benchmark::State& state) { gdi::UseFastPaths(state.range(0) == 0); }
+  ~Forced() { gdi::UseFastPaths(true); }
 };
 
 // Source bitmap of `bitsPerPixel` copied whole into a DIB section with `rop`.

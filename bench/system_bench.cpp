@@ -10,11 +10,11 @@
 #include <functional>
 
 #include "app/launcher_app.h"
-#include "browser/engine/scripted/scripted_engine.h"
 #include "game/game_view_dlg.h"
 #include "launcher/launcher_dlg.h"
 #include "launcher/my_html_view.h"
-#include "platform/host/headless/headless_host.h"
+#include "support/scripted_engine.h"
+#include "support/test_desktop.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ void BM_HeadlessStart(benchmark::State& state) {
     theApp.m_lpCmdLine = "cc";
     theApp.InitInstance();
     state.SetIterationTime(Seconds(start, painted));
-    host::InstallHost(nullptr);
+    test_support::InstallDefaultHost();
   }
 }
 BENCHMARK(BM_HeadlessStart)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -93,7 +93,7 @@ void MeasureVisits(benchmark::State& state, Begin begin) {
   desktop.Then(visit);
   theApp.m_lpCmdLine = "cc";
   theApp.InitInstance();
-  host::InstallHost(nullptr);
+  test_support::InstallDefaultHost();
 }
 
 // From the game window's Create to the end of its first full paint.
@@ -129,7 +129,7 @@ void BM_ThousandVisitsMemory(benchmark::State& state) {
     });
     theApp.m_lpCmdLine = "cc";
     theApp.InitInstance();
-    host::InstallHost(nullptr);
+    test_support::InstallDefaultHost();
     state.counters["growth_KiB"] = static_cast<double>(after - before);
   }
 }

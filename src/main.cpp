@@ -1,13 +1,13 @@
 // The program's entry on the desktop: the command line's own options, then
-// the GTK host and the framework.
+// the desktop and the framework.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
-#include "browser/engine/webkit/webkit_engine.h"
+#include "browser/engine/webkit/desktop.h"
 #include "launcher/login_page.h"
 #include "platform/framework/afx_winapp.h"
-#include "platform/host/gtk/gtk_host.h"
 #include "platform/kernel/fatal_signals.h"
 
 #ifndef VELNARIQUORLETH_VERSION
@@ -59,8 +59,6 @@ int main(int argc, char** argv) {
     if (i > 1) commandLine += ' ';
     commandLine += argv[i];
   }
-  host::GtkHost desktop(&argc, &argv);
-  host::InstallHost(&desktop);
-  InstallWebKitEngine();
+  std::unique_ptr<InstalledDesktop> desktop = InstallDesktop(&argc, &argv);
   return AfxWinMain(commandLine.c_str());
 }

@@ -135,7 +135,7 @@ bool CollectRuns(const BITMAP& scan, COLORREF transparentColour, COLORREF tolera
 
 }  // namespace
 
-void RecordBatchesForTesting(std::vector<DWORD>* sink) { BatchSink() = sink; }
+void RecordBatches(std::vector<DWORD>* sink) { BatchSink() = sink; }
 
 }  // namespace region_from_mask
 

@@ -14,5 +14,5 @@ CRgn* RegionFromMaskBitmap(HBITMAP mask, COLORREF transparentColour = RGB(0, 0, 
 namespace region_from_mask {
 // While set, the rectangle count of every batch handed to ExtCreateRegion is
 // appended here (nullptr: nothing is recorded).
-void RecordBatchesForTesting(std::vector<DWORD>* sink);
+void RecordBatches(std::vector<DWORD>* sink);
 }  // namespace region_from_mask

@@ -266,3 +266,17 @@ TEST_F(HtmlViewTest, HostFlagsAreTakenAsEachDocumentIsSetUp) {
 
 }  // namespace
 }  // namespace browser_test
+
+namespace {
+
+TEST(EngineRegistryDeathTest, AViewWithoutAnInstalledEngineStopsTheProcessWithOneLine) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        browser::SetEngineFactory(nullptr);
+        browser::CreateEngine(nullptr, nullptr);
+      },
+      "^fatal: no browser engine is installed \\(the program installs its desktop before it runs\\)\n$");
+}
+
+}  // namespace

@@ -6,9 +6,9 @@
 
 #include <functional>
 
-#include "browser/engine/scripted/scripted_engine.h"
 #include "browser/html_view.h"
-#include "platform/host/headless/headless_host.h"
+#include "support/scripted_engine.h"
+#include "support/test_desktop.h"
 
 namespace browser_test {
 

@@ -8,15 +8,16 @@
 #include "platform/gdi/surface_dc.h"
 #include "platform/kernel/kernel.h"
 #include "platform/resources/resources.h"
+#include "support/fault_arming.h"
 
 namespace {
 
 class RegionTest : public ::testing::Test {
  protected:
-  RegionTest() { region_from_mask::RecordBatchesForTesting(&batches_); }
+  RegionTest() { region_from_mask::RecordBatches(&batches_); }
   ~RegionTest() override {
-    region_from_mask::RecordBatchesForTesting(nullptr);
-    kernel::FailGlobalAllocationForTesting(0);
+    region_from_mask::RecordBatches(nullptr);
+    fault::FailNthCall(fault::Point::GlobalAllocation, 0);
     for (HRGN r : made_) DeleteObject(r);
     for (HBITMAP b : bitmaps_) DeleteObject(b);
     AfxUnlockTempMaps();
@@ -142,13 +143,13 @@ TEST_F(RegionTest, FailedAllocationGivesNullAndReleasesEverything) {
     const std::size_t objects = gdi::LiveGdiObjects();
     const std::size_t blocks = kernel::LiveGlobalBlocks();
     batches_.clear();
-    kernel::FailGlobalAllocationForTesting(nth);
+    fault::FailNthCall(fault::Point::GlobalAllocation, nth);
     EXPECT_EQ(RegionFromMaskBitmap(mask), nullptr) << nth;
     EXPECT_TRUE(batches_.empty()) << nth;
     EXPECT_EQ(gdi::LiveGdiObjects(), objects) << nth;
     EXPECT_EQ(kernel::LiveGlobalBlocks(), blocks) << nth;
   }
-  kernel::FailGlobalAllocationForTesting(0);
+  fault::FailNthCall(fault::Point::GlobalAllocation, 0);
   EXPECT_NE(Make(mask), nullptr);
 }
 

@@ -14,7 +14,7 @@
 #include "platform/framework/afx_dialog.h"
 #include "platform/framework/afx_temp_maps.h"
 #include "platform/framework/afx_winapp.h"
-#include "platform/host/headless/headless_host.h"
+#include "support/test_desktop.h"
 
 namespace controlstest {
 
@@ -114,7 +114,7 @@ class Desk : public ::testing::Test {
     if (parent_->GetSafeHwnd()) parent_->DestroyWindow();
     parent_.reset();
     AfxUnlockTempMaps();
-    host::InstallHost(nullptr);
+    test_support::InstallDefaultHost();
   }
 
   // A template-like push button, attached to a new skinned button.

@@ -10,6 +10,7 @@
 
 #include "gdi_support.h"
 #include "platform/gdi/device_contexts.h"
+#include "platform/gdi/fast_paths.h"
 
 namespace {
 
@@ -126,14 +127,14 @@ class Destination {
 // Runs `draw` on a fresh destination with the fast paths on or off.
 template <typename Draw>
 std::vector<std::uint32_t> DrawOnce(Kind dest, bool general, Draw draw) {
-  gdi::detail::ForceGeneralPathsForTesting(general);
+  gdi::UseFastPaths(!general);
   std::vector<std::uint32_t> pixels;
   {
     Destination target(dest, 7);
     draw(target.dc());
     pixels = target.Pixels();
   }
-  gdi::detail::ForceGeneralPathsForTesting(false);
+  gdi::UseFastPaths(true);
   return pixels;
 }
 

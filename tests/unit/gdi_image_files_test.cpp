@@ -9,6 +9,7 @@
 #include "gdi_support.h"
 #include "platform/gdi/image_files.h"
 #include "platform/gdi/surface.h"
+#include "support/fault_arming.h"
 
 namespace {
 
@@ -528,9 +529,9 @@ TEST(GdiOutOfMemory, EachCallThatMakesPixelsFailsCleanlyWhenItsMemoryRunsOut) {
     const std::size_t objects = gdi::LiveGdiObjects(), icons = gdi::LiveIcons();
     int failures = 0;
     for (int nth = 1; nth < 20; ++nth) {
-      gdi::FailPixelAllocationForTesting(nth);
+      fault::FailNthCall(fault::Point::PixelAllocation, nth);
       bool ok = call.run();
-      gdi::FailPixelAllocationForTesting(0);
+      fault::FailNthCall(fault::Point::PixelAllocation, 0);
       EXPECT_EQ(gdi::LiveGdiObjects(), objects) << nth;
       EXPECT_EQ(gdi::LiveIcons(), icons) << nth;
       if (ok) break;  // fewer than nth allocations: it ran through

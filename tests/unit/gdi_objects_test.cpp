@@ -176,11 +176,13 @@ TEST(GdiObjects, SystemColoursAndTheirBrushes) {
   LOGBRUSH lb;
   ASSERT_TRUE(GetObject(brush, sizeof lb, &lb));
   EXPECT_EQ(lb.lbColor, RGB(255, 255, 225));
-  SetSysColorForTesting(COLOR_INFOBK, RGB(1, 1, 1));
+  const int element = COLOR_INFOBK;
+  const COLORREF changed = RGB(1, 1, 1), original = RGB(255, 255, 225);
+  ASSERT_TRUE(SetSysColors(1, &element, &changed));
   GetObject(brush, sizeof lb, &lb);
   EXPECT_EQ(lb.lbColor, RGB(1, 1, 1));
   EXPECT_EQ(GetSysColor(COLOR_INFOBK), RGB(1, 1, 1));
-  SetSysColorForTesting(COLOR_INFOBK, RGB(255, 255, 225));
+  SetSysColors(1, &element, &original);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/gdi/surface_dc.h"
 #include "platform/resources/resources.h"
 #include "platform/user/user.h"
+#include "support/fault_arming.h"
 
 namespace {
 
@@ -120,9 +121,9 @@ TEST(Resources, LoadingWhenPixelMemoryRunsOutGivesNull) {
   for (const Load& l : loads) {
     SCOPED_TRACE(l.what);
     const std::size_t objects = gdi::LiveGdiObjects(), icons = gdi::LiveIcons();
-    gdi::FailPixelAllocationForTesting(1);
+    fault::FailNthCall(fault::Point::PixelAllocation, 1);
     EXPECT_EQ(l.load(), nullptr);
-    gdi::FailPixelAllocationForTesting(0);
+    fault::FailNthCall(fault::Point::PixelAllocation, 0);
     EXPECT_EQ(gdi::LiveGdiObjects(), objects);
     EXPECT_EQ(gdi::LiveIcons(), icons);
     HANDLE loaded = l.load();
@@ -131,8 +132,8 @@ TEST(Resources, LoadingWhenPixelMemoryRunsOutGivesNull) {
     else DestroyIcon(static_cast<HICON>(loaded));
   }
   // The system's arrow is drawn on first use (and kept): no exception either.
-  gdi::FailPixelAllocationForTesting(1);
+  fault::FailNthCall(fault::Point::PixelAllocation, 1);
   EXPECT_NO_THROW(LoadCursorA(nullptr, IDC_ARROW));
-  gdi::FailPixelAllocationForTesting(0);
+  fault::FailNthCall(fault::Point::PixelAllocation, 0);
   EXPECT_NE(LoadCursorA(nullptr, IDC_ARROW), nullptr);
 }

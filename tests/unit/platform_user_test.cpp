@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "platform/gdi/surface.h"
-#include "platform/host/headless/headless_host.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/dialog_manager.h"
 #include "platform/user/window.h"
+#include "support/fault_arming.h"
+#include "support/test_desktop.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ class LayerTest : public ::testing::Test {
   ~LayerTest() override {
     for (HWND h : created_)
       if (IsWindow(h)) DestroyWindow(h);
-    host::InstallHost(nullptr);
+    test_support::InstallDefaultHost();
   }
   HWND Make(const char* name, DWORD style, RECT r, HWND parent = nullptr, UINT id = 0) {
     HWND h = CreateWindowExA(0, "LayerTestWindow", name, style, r.left, r.top, r.right - r.left, r.bottom - r.top,
@@ -83,16 +84,16 @@ TEST_F(LayerTest, ACaptionedWindowKeepsItsFrameUntilTheFrameIsRecalculated) {
 }
 
 TEST_F(LayerTest, AWindowWhoseSurfaceCannotBeHadIsNotMadeOrResized) {
-  gdi::FailPixelAllocationForTesting(1);
+  fault::FailNthCall(fault::Point::PixelAllocation, 1);
   HWND none = Make("top", WS_POPUP | WS_VISIBLE, {0, 0, 200, 100});
-  gdi::FailPixelAllocationForTesting(0);
+  fault::FailNthCall(fault::Point::PixelAllocation, 0);
   EXPECT_EQ(none, nullptr);
 
   HWND top = Make("top", WS_POPUP | WS_VISIBLE, {0, 0, 200, 100});
   ASSERT_NE(top, nullptr);
-  gdi::FailPixelAllocationForTesting(1);
+  fault::FailNthCall(fault::Point::PixelAllocation, 1);
   EXPECT_FALSE(SetWindowPos(top, nullptr, 0, 0, 300, 150, SWP_NOMOVE | SWP_NOZORDER));
-  gdi::FailPixelAllocationForTesting(0);
+  fault::FailNthCall(fault::Point::PixelAllocation, 0);
   RECT r;
   GetWindowRect(top, &r);
   EXPECT_EQ(r, (RECT{0, 0, 200, 100}));

@@ -7,6 +7,8 @@
 #include "game/cache_cleaner.h"
 #include "platform/inet/url_cache.h"
 #include "platform/kernel/kernel.h"
+#include "support/fault_arming.h"
+#include "support/test_desktop.h"
 
 namespace {
 
@@ -42,7 +44,7 @@ inet::CacheEntry Entry(std::string url, DWORD type = NORMAL_CACHE_ENTRY, std::si
 class CacheCleanerTest : public ::testing::Test {
  protected:
   CacheCleanerTest() { inet::InstallUrlCacheStore(&store); }
-  ~CacheCleanerTest() override { inet::InstallUrlCacheStore(nullptr); }
+  ~CacheCleanerTest() override { test_support::InstallDefaultUrlCacheStore(); }
   FakeStore store;
 };
 
@@ -107,12 +109,12 @@ TEST(UrlCache, ABufferTooSmallReportsTheSizeNeededAndDoesNotMoveOn) {
   EXPECT_FALSE(FindNextUrlCacheEntryA(h, entry, &size));
   EXPECT_EQ(GetLastError(), ERROR_NO_MORE_ITEMS);
   EXPECT_TRUE(FindCloseUrlCache(h));
-  inet::InstallUrlCacheStore(nullptr);
+  test_support::InstallDefaultUrlCacheStore();
 }
 
 TEST_F(CacheCleanerTest, AFindThatFailsOtherwiseEndsTheRunWithFalseAndClosesTheHandle) {
   store.entries = {Entry("http://a/1"), Entry("http://a/2"), Entry("http://a/3")};
-  inet::FailFindForTesting(2, ERROR_ACCESS_DENIED);  // the second find call fails
+  fault::FailNthCall(fault::Point::UrlCacheFind, 2);  // the second find call fails
   EXPECT_FALSE(ClearBrowserCache());
   EXPECT_EQ(store.deleted, (std::vector<std::string>{"http://a/1"}));
   EXPECT_EQ(inet::LiveEnumerations(), 0u);

@@ -10,7 +10,7 @@
 
 #include "app/launcher_app.h"
 #include "launcher/launcher_dlg.h"
-#include "platform/host/headless/headless_host.h"
+#include "support/test_desktop.h"
 
 class LauncherTest : public ::testing::Test {
  protected:
@@ -24,7 +24,7 @@ class LauncherTest : public ::testing::Test {
     host::InstallHost(&host_);
   }
   ~LauncherTest() override {
-    host::InstallHost(nullptr);
+    test_support::InstallDefaultHost();
     std::error_code ignored;
     std::filesystem::remove_all(home_, ignored);
   }

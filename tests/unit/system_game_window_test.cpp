@@ -1,6 +1,5 @@
 // The game window: geometry from the work area, layout, the painted title
 // bar, maximise and restore, keys, and its commands, menus and tray icon.
-#include "browser/engine/scripted/scripted_engine.h"
 #include "game/game_view_dlg.h"
 #include "game/my_html_view2.h"
 #include "launcher/my_html_view.h"
@@ -9,6 +8,8 @@
 #include "platform/kernel/kernel.h"
 #include "platform/resources/resources.h"
 #include "platform/user/window.h"
+#include "support/fault_arming.h"
+#include "support/scripted_engine.h"
 #include "system_fixture.h"
 
 namespace {
@@ -434,14 +435,14 @@ TEST_F(GameWindowTest, ClearingTheCacheReportsEvenWhenItStoppedOnAnError) {
   inet::InstallUrlCacheStore(&store);
   Then([&] { OpenGame(); });
   Then([&] {
-    inet::FailFindForTesting(2, ERROR_ACCESS_DENIED);
+    fault::FailNthCall(fault::Point::UrlCacheFind, 2);
     host_.AnswerNextMenu(ID_GAME_CLEAR_CACHE);
     PressButton(IDC_GAME_TOOLS);
   });
   Then([&] {});
   Then([&] { EndProgram(); });
   RunLauncher();
-  inet::InstallUrlCacheStore(nullptr);
+  test_support::InstallDefaultUrlCacheStore();
   ASSERT_EQ(host_.MessageBoxes().size(), 1u);
   EXPECT_EQ(host_.MessageBoxes()[0].text, "缓存清理完毕！");
   EXPECT_EQ(host_.MessageBoxes()[0].caption, "提示");

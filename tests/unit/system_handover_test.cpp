@@ -1,12 +1,12 @@
 // The road between the windows: the login view hands a server's URL over,
 // the game window opens on it, and leaving brings the launcher back.
-#include "browser/engine/scripted/scripted_engine.h"
 #include "game/game_view_dlg.h"
 #include "game/my_html_view2.h"
 #include "launcher/login_page.h"
 #include "launcher/my_html_view.h"
 #include "platform/gdi/surface_dc.h"
 #include "platform/user/window.h"
+#include "support/scripted_engine.h"
 #include "system_fixture.h"
 
 namespace {

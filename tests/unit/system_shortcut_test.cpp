@@ -14,12 +14,13 @@
 #include "launcher/desktop_shortcut.h"
 #include "platform/com/com.h"
 #include "platform/shell/shell.h"
+#include "support/fault_arming.h"
 #include "system_fixture.h"
 #include "unit/platform_shell_support.h"
 
 namespace {
 
-using shell::testing::ComFailure;
+using fault::Point;
 using shell_test::ReadFile;
 using shell_test::ScopedHome;
 
@@ -49,7 +50,7 @@ class ShortcutTest : public ::testing::Test {
   }
   void TearDown() override {
     shell::testing::RecordSpawnsInstead(nullptr);
-    shell::testing::FailNextCom(ComFailure::None);
+    fault::DisarmAll();
     EXPECT_TRUE(spawned_.empty()) << "the shortcut never starts a program";
     EXPECT_EQ(shell::testing::LiveShellLinks(), 0) << "every interface released";
     EXPECT_EQ(CoInitialize(nullptr), comBefore_) << "CoInitialize balanced by CoUninitialize";
@@ -227,15 +228,15 @@ TEST_F(ShortcutTest, AProgramPathPastMaxPathSkipsSaveAndPin) {
 
 TEST_F(ShortcutTest, ComFailuresLeaveNoFileAndNoPin) {
   std::string desktop = home_.Desktop();
-  for (ComFailure failure : {ComFailure::CreateInstance, ComFailure::PersistFile}) {
-    shell::testing::FailNextCom(failure);
+  for (Point failure : {Point::ComCreateInstance, Point::ComPersistFile}) {
+    fault::FailNthCall(failure, 1);
     CreateDesktopShortcut();
     EXPECT_TRUE(Files(desktop).empty());
     EXPECT_TRUE(Pins().empty());
   }
   // A failed CoInitialize must not be balanced: the caller's stays open.
   ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-  shell::testing::FailNextCom(ComFailure::Initialize);
+  fault::FailNthCall(Point::ComInitialize, 1);
   CreateDesktopShortcut();
   EXPECT_EQ(CoInitialize(nullptr), S_FALSE);
   CoUninitialize();

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <functional>
 
-#include "browser/engine/scripted/scripted_engine.h"
 #include "game/game_view_dlg.h"
 #include "launcher/my_html_view.h"
 #include "platform/gdi/surface_dc.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/menu.h"
 #include "platform/user/window.h"
+#include "support/scripted_engine.h"
 #include "system_fixture.h"
 
 namespace {

@@ -19,7 +19,6 @@ LAYERS = {
     "platform/kernel": "kernel",
     "platform/gdi": "gdi",
     "platform/host": "host",
-    "platform/host/headless": "headless host",
     "platform/host/gtk": "gtk host",
     "platform/resources": "resources",
     "platform/user": "user",
@@ -29,7 +28,6 @@ LAYERS = {
     "platform/framework": "framework",
     "browser": "browser view",
     "browser/engine": "engine",
-    "browser/engine/scripted": "scripted engine",
     "browser/engine/webkit": "webkit engine",
     "browser/engine/webkit/module": "webkit module",
     "controls": "app",
@@ -57,8 +55,6 @@ ALLOWED = {
     "browser view": {"base", "kernel", "user", "com", "framework", "engine"},
     "engine": {"base", "kernel", "user", "host"},
     "app": {"base", "kernel", "gdi", "resources", "user", "com", "shell", "inet", "framework", "browser view"},
-    "scripted engine": {"base", "kernel", "user", "host", "com", "engine", "browser view"},
-    "headless host": {"base", "gdi", "host", "cairo"},
     "gtk host": {"base", "gdi", "host", "gtk", "gdk", "glib", "gio", "cairo", "pango", "X11"},
     "webkit engine": {"base", "kernel", "host", "inet", "engine", "gtk host", "gtk", "gdk", "glib"},
     "webkit module": {"base", "kernel", "inet", "shell", "com", "engine", "browser view", "webkit engine",
@@ -68,23 +64,17 @@ ALLOWED = {
 }
 
 # What the system's own code must not see, even through the headers it includes.
-APP_NEVER_SEES = {"host", "headless host", "gtk host", "engine", "scripted engine", "webkit engine",
+APP_NEVER_SEES = {"host", "gtk host", "engine", "webkit engine",
                   "webkit module", "pixman", "cairo", "pango", "gtk", "gdk", "glib", "gio", "webkit", "soup", "X11"}
 
 # Known breaks of the rules, each with its reason. The check fails on a new
 # break and on an exception that no longer happens, so this list stays true.
-DEFAULT_DOUBLES = "the layer falls back to its test double when the program installs none (goes with the doubles' move out of the product)"
 SHELL_LINK = "CoCreateInstance makes the shell link, the one class the program creates (a class registry would turn this round)"
 EXCEPTIONS = {
-    ("browser/engine/engine.cpp", "browser/engine/scripted/scripted_engine.h"): DEFAULT_DOUBLES,
-    ("platform/host/host.cpp", "platform/host/headless/headless_host.h"): DEFAULT_DOUBLES,
     ("platform/com/com.cpp", "platform/shell/shell.h"): SHELL_LINK,
     ("platform/com/com.cpp", "platform/shell/shell_link.h"): SHELL_LINK,
 }
 CIRCLE_EXCEPTIONS = {
-    "browser/engine/engine <-> browser/engine/scripted/scripted_engine <-> browser/html_view <-> browser/web_browser":
-        DEFAULT_DOUBLES,
-    "platform/host/headless/headless_host <-> platform/host/host <-> platform/host/layer_port": DEFAULT_DOUBLES,
     "platform/com/com <-> platform/shell/desktop_launcher <-> platform/shell/shell <-> platform/shell/shell_link "
     "<-> platform/shell/start_pin": SHELL_LINK,
     "launcher/launcher_dlg <-> launcher/my_html_view":

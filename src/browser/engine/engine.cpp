@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "browser/engine/scripted/scripted_engine.h"
+#include "platform/base/not_installed.h"
 #include "platform/user/user.h"
 
 namespace browser {
@@ -47,8 +47,8 @@ LRESULT PaneProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 void SetEngineFactory(EngineFactory factory) { Factory() = std::move(factory); }
 
 std::unique_ptr<Engine> CreateEngine(HWND pane, EngineEvents* events) {
-  if (Factory()) return Factory()(pane, events);
-  return std::make_unique<scripted::ScriptedEngine>(pane, events);
+  if (!Factory()) platform::NotInstalled("browser engine");
+  return Factory()(pane, events);
 }
 
 LPCSTR PaneClassName() {

@@ -1,5 +1,5 @@
 // What a browser view needs from an engine, and the process's engine factory
-// (the program installs WebKit; tests use the scripted engine, the default).
+// (the program installs WebKit's; tests install their own).
 #pragma once
 
 #include <functional>
@@ -64,7 +64,7 @@ class Engine {
 
 using EngineFactory = std::function<std::unique_ptr<Engine>(HWND pane, EngineEvents* events)>;
 void SetEngineFactory(EngineFactory factory);
-// The installed engine, or the scripted one when none was installed.
+// A new engine from the installed factory; the process stops when none is.
 std::unique_ptr<Engine> CreateEngine(HWND pane, EngineEvents* events);
 
 // The pane: the child window that holds an engine's widget. Its window

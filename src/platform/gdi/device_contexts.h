@@ -103,10 +103,6 @@ struct BlitSource {
 void RasterOp(const Target& target, const DeviceContext& dc, RECT area, const BlitSource* source,
               const PatternSource* pattern, DWORD rop);
 
-// Tests turn the blit and icon fast paths off to compare them with the
-// general per-pixel code.
-void ForceGeneralPathsForTesting(bool forced);
-bool GeneralPathsForced();
 
 // Fills every clipped pixel of `area` with one colour (already mapped).
 void FillPixels(const Target& target, RECT area, std::uint32_t pixel);

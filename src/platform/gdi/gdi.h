@@ -315,5 +315,5 @@ inline constexpr int COLOR_INFOTEXT = 23;
 inline constexpr int COLOR_INFOBK = 24;
 DWORD GetSysColor(int index);
 HBRUSH GetSysColorBrush(int index);
-// Changes one colour of the scheme (the platform's SetSysColors, one entry).
-void SetSysColorForTesting(int index, COLORREF color);
+// Changes colours of the scheme, elements[i] to colors[i].
+BOOL SetSysColors(int count, const int* elements, const COLORREF* colors);

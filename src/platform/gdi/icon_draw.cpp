@@ -3,6 +3,7 @@
 #include <new>
 
 #include "platform/gdi/device_contexts.h"
+#include "platform/gdi/fast_paths.h"
 #include "platform/gdi/icon_object.h"
 
 using namespace gdi;
@@ -129,7 +130,7 @@ void PaintIconRuns(const Target& target, IconObject& icon, int x, int y, const R
 void PaintIcon(const Target& target, IconObject& icon, int x, int y, int cx, int cy, UINT flags) {
   bool same = cx == icon.width() && cy == icon.height();
   bool blend = icon.hasAlpha && (flags & DI_IMAGE);
-  if (same && !target.mono && (flags & DI_NORMAL) == DI_NORMAL && !GeneralPathsForced()) {
+  if (same && !target.mono && (flags & DI_NORMAL) == DI_NORMAL && FastPathsOn()) {
     Region clip = target.clip;
     clip.Intersect(RECT{x, y, x + cx, y + cy});
     PaintIconRuns(target, icon, x, y, clip);

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "platform/gdi/device_contexts.h"
+#include "platform/gdi/fast_paths.h"
 
 namespace gdi::detail {
 namespace {
@@ -35,9 +36,9 @@ inline std::uint32_t Rop3(std::uint8_t index, std::uint32_t p, std::uint32_t s, 
   return result;
 }
 
-bool& GeneralPathsFlag() {
-  static bool forced = false;
-  return forced;
+bool& FastPathsFlag() {
+  static bool on = true;
+  return on;
 }
 
 enum class Combine { Copy, And, Or, Xor };
@@ -72,8 +73,6 @@ RowFn RowFor(std::uint8_t index) {
 
 }  // namespace
 
-void ForceGeneralPathsForTesting(bool forced) { GeneralPathsFlag() = forced; }
-bool GeneralPathsForced() { return GeneralPathsFlag(); }
 
 void RasterOp(const Target& target, const DeviceContext& dc, RECT area, const BlitSource* source,
               const PatternSource* pattern, DWORD rop) {
@@ -111,7 +110,7 @@ void RasterOp(const Target& target, const DeviceContext& dc, RECT area, const Bl
   const std::uint32_t keep = keepAlpha ? 0xFFFFFFFFu : 0xFFFFFFu;
   // Colour targets with a source-only rop go a row at a time; a colour copy
   // that keeps alpha is a plain memory move.
-  if (usesSource && !target.mono && !GeneralPathsForced()) {
+  if (usesSource && !target.mono && FastPathsOn()) {
     if (RowFn row = source->mono ? RowFor<true>(index) : RowFor<false>(index)) {
       const bool move = plainCopy && keepAlpha;
       const int dx = source->delta.x;
@@ -217,3 +216,8 @@ BOOL PatBlt(HDC hdc, int x, int y, int cx, int cy, DWORD rop) {
   RasterOp(target, dc, ToSurface(target, x, y, x + cx, y + cy), nullptr, &pattern, rop);
   return TRUE;
 }
+
+namespace gdi {
+void UseFastPaths(bool on) { detail::FastPathsFlag() = on; }
+bool FastPathsOn() { return detail::FastPathsFlag(); }
+}  // namespace gdi

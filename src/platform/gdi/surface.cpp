@@ -7,22 +7,19 @@
 #include <cstring>
 #include <new>
 
+#include "platform/base/fault_points.h"
+
 namespace gdi {
 
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
-int& FailAt() {
-  static int n = 0;
-  return n;
-}
-
 // Zeroed pixel memory. A window-sized buffer goes in huge pages where the
 // system offers them: a first touch of each small page costs more than the
 // drawing does, and it is paid again for every window and bitmap made.
 std::uint32_t* AllocatePixels(std::size_t count) {
-  if (FailAt() > 0 && --FailAt() == 0) throw std::bad_alloc();
+  if (fault::CallFails(fault::Point::PixelAllocation)) throw std::bad_alloc();
   std::size_t bytes = std::max<std::size_t>(count, 1) * sizeof(std::uint32_t);
   if (bytes < kHugePage) {
     void* block = std::calloc(bytes, 1);
@@ -38,8 +35,6 @@ std::uint32_t* AllocatePixels(std::size_t count) {
 }
 
 }  // namespace
-
-void FailPixelAllocationForTesting(int nth) { FailAt() = nth; }
 
 Surface::Surface(int width, int height, RowOrder order)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), order_(order) {

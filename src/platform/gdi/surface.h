@@ -56,7 +56,4 @@ class Surface {
   std::shared_ptr<std::uint32_t[]> memory_;
 };
 
-// Makes the n-th next pixel allocation fail (0: none).
-void FailPixelAllocationForTesting(int nth);
-
 }  // namespace gdi

@@ -66,9 +66,16 @@ HBRUSH GetSysColorBrush(int index) {
   return brush;
 }
 
-void SetSysColorForTesting(int index, COLORREF color) {
-  if (index < 0 || index >= kColorCount) return;
-  Scheme()[index] = color & 0xFFFFFF;
-  // The system brush follows its colour.
-  if (auto* brush = Find<BrushObject>(Brushes()[index])) brush->color = color & 0xFFFFFF;
+// Windows are not told (no WM_SYSCOLORCHANGE): they read the scheme when
+// they paint. Entries out of range are skipped.
+BOOL SetSysColors(int count, const int* elements, const COLORREF* colors) {
+  if (count < 0 || (count > 0 && (!elements || !colors))) return FALSE;
+  for (int i = 0; i < count; ++i) {
+    int index = elements[i];
+    if (index < 0 || index >= kColorCount) continue;
+    Scheme()[index] = colors[i] & 0xFFFFFF;
+    // The system brush follows its colour.
+    if (auto* brush = Find<BrushObject>(Brushes()[index])) brush->color = colors[i] & 0xFFFFFF;
+  }
+  return TRUE;
 }

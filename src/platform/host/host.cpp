@@ -1,6 +1,6 @@
 #include "platform/host/host.h"
 
-#include "platform/host/headless/headless_host.h"
+#include "platform/base/not_installed.h"
 
 namespace host {
 namespace {
@@ -12,12 +12,8 @@ Host*& Installed() {
 
 }  // namespace
 
-// Without an installed host the layer runs on a quiet headless desktop.
 Host& CurrentHost() {
-  if (!Installed()) {
-    static HeadlessHost fallback;
-    Installed() = &fallback;
-  }
+  if (!Installed()) platform::NotInstalled("host");
   return *Installed();
 }
 

@@ -3,7 +3,9 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/base/fault_points.h"
 #include "platform/base/handle_table.h"
+#include "platform/base/not_installed.h"
 #include "platform/kernel/kernel.h"
 
 namespace inet {
@@ -19,25 +21,20 @@ platform::HandleTable<Enumeration>& Enumerations() {
   return table;
 }
 
-struct InjectedFailure {
-  int countdown = 0;
-  DWORD error = 0;
-};
-InjectedFailure& Failure() {
-  static InjectedFailure failure;
-  return failure;
-}
-
 bool FindFails() {
-  InjectedFailure& f = Failure();
-  if (f.countdown <= 0 || --f.countdown > 0) return false;
-  SetLastError(f.error);
+  if (!fault::CallFails(fault::Point::UrlCacheFind)) return false;
+  SetLastError(ERROR_ACCESS_DENIED);
   return true;
 }
 
 UrlCacheStore*& Installed() {
   static UrlCacheStore* store = nullptr;
   return store;
+}
+
+UrlCacheStore& Store() {
+  if (!Installed()) platform::NotInstalled("URL cache store");
+  return *Installed();
 }
 
 DWORD NeededSize(const CacheEntry& e) {
@@ -77,7 +74,6 @@ bool Fill(const CacheEntry& e, INTERNET_CACHE_ENTRY_INFOA* out, DWORD* size) {
 void InstallUrlCacheStore(UrlCacheStore* store) { Installed() = store; }
 UrlCacheStore* CurrentUrlCacheStore() { return Installed(); }
 std::size_t LiveEnumerations() { return Enumerations().LiveCount(); }
-void FailFindForTesting(int nth, DWORD error) { Failure() = {nth, error}; }
 
 }  // namespace inet
 
@@ -85,9 +81,8 @@ void FailFindForTesting(int nth, DWORD error) { Failure() = {nth, error}; }
 // caller asks again from the start with the size it was given.
 HANDLE FindFirstUrlCacheEntryA(LPCSTR, INTERNET_CACHE_ENTRY_INFOA* entry, DWORD* size) {
   if (inet::FindFails()) return nullptr;
-  inet::UrlCacheStore* store = inet::CurrentUrlCacheStore();
   auto enumeration = std::make_unique<inet::Enumeration>();
-  if (store) enumeration->entries = store->Entries();
+  enumeration->entries = inet::Store().Entries();
   if (enumeration->entries.empty()) {
     SetLastError(ERROR_NO_MORE_ITEMS);
     return nullptr;
@@ -116,8 +111,7 @@ BOOL FindNextUrlCacheEntryA(HANDLE handle, INTERNET_CACHE_ENTRY_INFOA* entry, DW
 }
 
 BOOL DeleteUrlCacheEntryA(LPCSTR url) {
-  inet::UrlCacheStore* store = inet::CurrentUrlCacheStore();
-  if (!url || !store || !store->Delete(url)) {
+  if (!url || !inet::Store().Delete(url)) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return FALSE;
   }

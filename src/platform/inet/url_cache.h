@@ -65,7 +65,5 @@ class UrlCacheStore {
 void InstallUrlCacheStore(UrlCacheStore* store);
 UrlCacheStore* CurrentUrlCacheStore();
 std::size_t LiveEnumerations();
-// Makes the n-th next find call (first or next) fail with `error`.
-void FailFindForTesting(int nth, DWORD error);
 
 }  // namespace inet

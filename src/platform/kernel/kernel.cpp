@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/fault_points.h"
 #include "platform/base/handle_table.h"
 
 namespace {
@@ -107,15 +108,7 @@ platform::HandleTable<GlobalBlock>& Blocks() {
   return table;
 }
 
-int& FailAt() {
-  static int n = 0;
-  return n;
-}
-
-bool ShouldFail() {
-  if (FailAt() <= 0) return false;
-  return --FailAt() == 0;
-}
+bool ShouldFail() { return fault::CallFails(fault::Point::GlobalAllocation); }
 
 }  // namespace
 
@@ -356,7 +349,6 @@ DWORD GetTickCount() {
 }
 
 namespace kernel {
-void FailGlobalAllocationForTesting(int nth) { FailAt() = nth; }
 std::size_t LiveGlobalBlocks() { return Blocks().LiveCount(); }
 std::size_t LiveKernelHandles() { return Objects().LiveCount(); }
 }  // namespace kernel

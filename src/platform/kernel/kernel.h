@@ -55,8 +55,6 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideLength
 DWORD GetTickCount();
 
 namespace kernel {
-// Makes the n-th next global allocation or reallocation fail (0: none).
-void FailGlobalAllocationForTesting(int nth);
 std::size_t LiveGlobalBlocks();
 std::size_t LiveKernelHandles();
 }  // namespace kernel

@@ -106,11 +106,6 @@ std::vector<ShellExecuteCall> TakeShellExecuteCalls();
 // While set, what would be opened is recorded here as {"open", uri} instead
 // of going to its handler.
 void RecordSpawnsInstead(std::vector<std::vector<std::string>>* sink);
-// Makes the next CoInitialize, CoCreateInstance or IPersistFile
-// QueryInterface fail once.
-enum class ComFailure { None, Initialize, CreateInstance, PersistFile };
-void FailNextCom(ComFailure which);
-ComFailure TakeComFailure(ComFailure which);
 // Objects alive, to check that every reference was released.
 int LiveShellLinks();
 }  // namespace testing

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/base/fault_points.h"
 #include "platform/kernel/kernel.h"
 #include "platform/shell/desktop_launcher.h"
 #include "platform/shell/replace_file.h"
@@ -125,7 +126,6 @@ bool ReadWholeFile(const std::string& path, std::vector<unsigned char>* out) {
 }
 
 std::atomic<int> liveLinks{0};
-thread_local testing::ComFailure pendingFailure = testing::ComFailure::None;
 
 class ShellLink final : public ComObject<IShellLinkA, IPersistFile> {
  public:
@@ -134,8 +134,7 @@ class ShellLink final : public ComObject<IShellLinkA, IPersistFile> {
   HRESULT QueryInterface(REFIID iid, void** out) override {
     if (iid == IID_IUnknown || iid == IID_IShellLinkA) return Offer(out, static_cast<IShellLinkA*>(this));
     if (iid == IID_IPersistFile || iid == IID_IPersist) {
-      if (testing::TakeComFailure(testing::ComFailure::PersistFile) != testing::ComFailure::None)
-        return Offer<IPersistFile>(out, nullptr);
+      if (fault::CallFails(fault::Point::ComPersistFile)) return Offer<IPersistFile>(out, nullptr);
       return Offer(out, static_cast<IPersistFile*>(this));
     }
     return Offer<IUnknown>(out, nullptr);
@@ -358,12 +357,6 @@ std::string FileSystemPath(const std::string& platformPath) {
 }
 
 namespace testing {
-void FailNextCom(ComFailure which) { pendingFailure = which; }
-ComFailure TakeComFailure(ComFailure which) {
-  if (pendingFailure != which) return ComFailure::None;
-  pendingFailure = ComFailure::None;
-  return which;
-}
 int LiveShellLinks() { return liveLinks; }
 }  // namespace testing
 

@@ -6,25 +6,26 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/win_types.h"
+#include "platform/inet/url_cache.h"
 
 namespace browser::scripted {
 
 struct CacheEntry {
   std::string url;
-  DWORD type = 0;  // the platform's cache entry type bits (cookie: 0x00100000)
+  DWORD type = NORMAL_CACHE_ENTRY;
   DWORD size = 0;
   bool locked = false;  // deletion fails
 };
 
-class CacheStore {
+class CacheStore final : public inet::UrlCacheStore {
  public:
   static CacheStore& Instance();
   void Add(CacheEntry entry);
   void Clear() { entries_.clear(); }
-  const std::vector<CacheEntry>& Entries() const { return entries_; }
+
+  std::vector<inet::CacheEntry> Entries() override;
   // False when there is no such entry or it is locked.
-  bool Delete(const std::string& url);
+  bool Delete(const std::string& url) override;
 
  private:
   std::vector<CacheEntry> entries_;

@@ -1,4 +1,4 @@
-#include "browser/engine/scripted/scripted_engine.h"
+#include "support/scripted_engine.h"
 
 #include <algorithm>
 

@@ -1,7 +1,8 @@
-#include "browser/engine/webkit/webkit_engine.h"
+#include "browser/engine/webkit/desktop.h"
 
 #include "browser/engine/webkit/deferred_engine.h"
 #include "browser/engine/webkit/webkit_module.h"
+#include "platform/host/gtk/gtk_host.h"
 
 namespace browser::webkit {
 namespace {
@@ -22,10 +23,22 @@ class DeferredCacheStore final : public inet::UrlCacheStore {
 }  // namespace
 }  // namespace browser::webkit
 
-void InstallWebKitEngine() {
-  static browser::webkit::DeferredCacheStore cacheStore;
-  inet::InstallUrlCacheStore(&cacheStore);
+InstalledDesktop::InstalledDesktop(std::unique_ptr<host::GtkHost> host, std::unique_ptr<inet::UrlCacheStore> cacheStore)
+    : host_(std::move(host)), cacheStore_(std::move(cacheStore)) {
+  host::InstallHost(host_.get());
+  inet::InstallUrlCacheStore(cacheStore_.get());
   browser::SetEngineFactory([](HWND pane, browser::EngineEvents* events) -> std::unique_ptr<browser::Engine> {
     return std::make_unique<browser::webkit::DeferredEngine>(pane, events);
   });
+}
+
+InstalledDesktop::~InstalledDesktop() {
+  browser::SetEngineFactory(nullptr);
+  inet::InstallUrlCacheStore(nullptr);
+  host::InstallHost(nullptr);
+}
+
+std::unique_ptr<InstalledDesktop> InstallDesktop(int* argc, char*** argv) {
+  auto host = std::make_unique<host::GtkHost>(argc, argv);
+  return std::make_unique<InstalledDesktop>(std::move(host), std::make_unique<browser::webkit::DeferredCacheStore>());
 }

@@ -1,4 +1,4 @@
-#include "platform/host/headless/headless_host.h"
+#include "support/headless_host.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "browser/engine/scripted/cache_store.h"
+#include "support/scripted_cache_store.h"
 
 #include <algorithm>
 
@@ -12,6 +12,18 @@ CacheStore& CacheStore::Instance() {
 void CacheStore::Add(CacheEntry entry) {
   std::erase_if(entries_, [&](const CacheEntry& e) { return e.url == entry.url; });
   entries_.push_back(std::move(entry));
+}
+
+std::vector<inet::CacheEntry> CacheStore::Entries() {
+  std::vector<inet::CacheEntry> out;
+  for (const CacheEntry& e : entries_) {
+    inet::CacheEntry entry;
+    entry.url = e.url;
+    entry.type = e.type;
+    entry.size = e.size;
+    out.push_back(std::move(entry));
+  }
+  return out;
 }
 
 bool CacheStore::Delete(const std::string& url) {

@@ -2,7 +2,7 @@
 // everything outside its shape transparent.
 #include <cairo.h>
 
-#include "platform/host/headless/headless_host.h"
+#include "support/headless_host.h"
 
 namespace host {
 

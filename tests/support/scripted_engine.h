@@ -120,7 +120,7 @@ class ScriptedEngine : public Engine {
   std::vector<std::string> opened_;
 };
 
-// Makes every new view's engine a scripted one (the default already).
+// Makes every new view's engine a scripted one.
 void InstallScriptedEngine();
 // The live scripted engines, oldest first; the scripted engine of a view.
 const std::vector<ScriptedEngine*>& LiveEngines();
