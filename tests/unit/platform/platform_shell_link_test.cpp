@@ -12,7 +12,7 @@
 #include "platform/com/com.h"
 #include "platform/kernel/kernel.h"
 #include "platform/shell/shell.h"
-#include "unit/platform_shell_support.h"
+#include "support/platform_shell_support.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/shell/shell.h"
-#include "unit/platform_shell_support.h"
+#include "support/platform_shell_support.h"
 
 namespace {
 

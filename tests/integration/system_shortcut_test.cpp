@@ -15,8 +15,8 @@
 #include "platform/com/com.h"
 #include "platform/shell/shell.h"
 #include "support/fault_arming.h"
+#include "support/platform_shell_support.h"
 #include "system_fixture.h"
-#include "unit/platform_shell_support.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/shell/crt_string.h"
 #include "platform/shell/shell.h"
 #include "platform/shell/shell_paths.h"
-#include "unit/platform_shell_support.h"
+#include "support/platform_shell_support.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/shell/replace_file.h"
-#include "unit/platform_shell_support.h"
+#include "support/platform_shell_support.h"
 
 namespace {
 

@@ -1,0 +1,38 @@
+# Builds the artwork into a target: every file of DIR named <id>.<bmp|ico|cur>
+# goes into an assembler file (.incbin) and an index the resources look up by
+# id. The files are data, so DIR is globbed: a new one is picked up at the
+# next configure, and a changed one rebuilds the blob.
+function(embed_resources target dir)
+  file(GLOB files CONFIGURE_DEPENDS ${dir}/*.bmp ${dir}/*.ico ${dir}/*.cur)
+  set(out ${CMAKE_BINARY_DIR}/generated)
+  set(asm ".section .rodata\n")
+  set(index "// Generated from res/.\n#include \"platform/resources/embedded.h\"\nnamespace resources {\n")
+  set(entries "")
+  foreach(file ${files})
+    get_filename_component(stem ${file} NAME_WE)
+    get_filename_component(ext ${file} EXT)
+    string(SUBSTRING ${ext} 1 -1 ext)
+    if(NOT stem MATCHES "^[0-9]+$")
+      continue()
+    endif()
+    set(sym "res_${stem}_${ext}")
+    string(APPEND asm ".balign 16\n.global ${sym}_begin\n${sym}_begin:\n.incbin \"${file}\"\n.global ${sym}_end\n${sym}_end:\n")
+    string(APPEND index "extern \"C\" const unsigned char ${sym}_begin[];\nextern \"C\" const unsigned char ${sym}_end[];\n")
+    if(ext STREQUAL "bmp")
+      set(kind Bitmap)
+    elseif(ext STREQUAL "ico")
+      set(kind Icon)
+    else()
+      set(kind Cursor)
+    endif()
+    string(APPEND entries "    {EmbeddedKind::${kind}, ${stem}, ${sym}_begin, ${sym}_end},\n")
+  endforeach()
+  string(APPEND asm ".section .note.GNU-stack,\"\",@progbits\n")
+  string(APPEND index "const std::vector<EmbeddedFile>& EmbeddedFiles() {\n  static const std::vector<EmbeddedFile> files = {\n${entries}  };\n  return files;\n}\n}  // namespace resources\n")
+  file(CONFIGURE OUTPUT ${out}/resource_blobs.S CONTENT "${asm}")
+  file(CONFIGURE OUTPUT ${out}/resource_index.cpp CONTENT "${index}")
+  target_sources(${target} PRIVATE ${out}/resource_blobs.S ${out}/resource_index.cpp)
+  # .incbin is invisible to the dependency scanner.
+  set_source_files_properties(${out}/resource_blobs.S TARGET_DIRECTORY ${target}
+                              PROPERTIES OBJECT_DEPENDS "${files}")
+endfunction()
