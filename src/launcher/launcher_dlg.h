@@ -3,13 +3,14 @@
 #pragma once
 
 #include "controls/skin_button.h"
+#include "launcher/game_window_opener.h"
 #include "platform/framework/afx_dialog.h"
 #include "shared/ids.h"
 
 class CMyHtmlView;
 class CGameViewDlg;
 
-class CLauncherDlg : public CDialogEx {
+class CLauncherDlg : public CDialogEx, public CGameWindowOpener {
  public:
   CLauncherDlg();
   ~CLauncherDlg() override;
@@ -21,8 +22,7 @@ class CLauncherDlg : public CDialogEx {
   BOOL OnInitDialog() override;
   void OnOK() override;
 
-  // Opens the game window on `url` and hides the launcher.
-  void OpenGameWindow(CString url);
+  void OpenGameWindow(CString url) override;
 
   // For the tests: the parts the launcher owns.
   CMyHtmlView* LoginView() const { return m_pLoginView; }

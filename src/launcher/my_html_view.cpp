@@ -2,7 +2,6 @@
 
 #include "browser/page_views.h"
 #include "browser/web_address.h"
-#include "launcher/launcher_dlg.h"
 #include "platform/framework/afx_crackers.h"
 #include "shared/ids.h"
 

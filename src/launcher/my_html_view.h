@@ -3,8 +3,7 @@
 #pragma once
 
 #include "browser/html_view.h"
-
-class CLauncherDlg;
+#include "launcher/game_window_opener.h"
 
 class CMyHtmlView : public CHtmlView {
  public:
@@ -22,7 +21,7 @@ class CMyHtmlView : public CHtmlView {
   void OnNavigateComplete2(LPCSTR url) override;
   void OnStatusTextChange(LPCSTR text) override;
 
-  CLauncherDlg* m_pLauncher;
+  CGameWindowOpener* m_pLauncher;
   CString m_strStatusText;
 
  protected:

@@ -69,17 +69,8 @@ APP_NEVER_SEES = {"host", "gtk host", "engine", "webkit engine",
 
 # Known breaks of the rules, each with its reason. The check fails on a new
 # break and on an exception that no longer happens, so this list stays true.
-SHELL_LINK = "CoCreateInstance makes the shell link, the one class the program creates (a class registry would turn this round)"
-EXCEPTIONS = {
-    ("platform/com/com.cpp", "platform/shell/shell.h"): SHELL_LINK,
-    ("platform/com/com.cpp", "platform/shell/shell_link.h"): SHELL_LINK,
-}
-CIRCLE_EXCEPTIONS = {
-    "platform/com/com <-> platform/shell/desktop_launcher <-> platform/shell/shell <-> platform/shell/shell_link "
-    "<-> platform/shell/start_pin": SHELL_LINK,
-    "launcher/launcher_dlg <-> launcher/my_html_view":
-        "the launcher owns its login view, and the view hands the picked server to its launcher",
-}
+EXCEPTIONS = {}  # (including file, included file) -> reason; none today
+CIRCLE_EXCEPTIONS = {}  # "a <-> b <-> ..." -> reason; none today
 
 # System headers by library: the first path component (or file) of <...>.
 LIBRARIES = {

@@ -1,10 +1,8 @@
-// CoInitialize and friends live here because the build compiles this folder;
-// the shell link is the one class the layer can create.
+// CoInitialize and CoUninitialize; the classes CoCreateInstance makes are the
+// shell's, and it lives beside them.
 #include "platform/com/com.h"
 
 #include "platform/base/fault_points.h"
-#include "platform/shell/shell.h"
-#include "platform/shell/shell_link.h"
 
 namespace {
 thread_local int initCount = 0;
@@ -19,15 +17,6 @@ void CoUninitialize() {
   if (initCount > 0) --initCount;
 }
 
-HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, void** out) {
-  if (!out) return E_POINTER;
-  *out = nullptr;
-  if (fault::CallFails(fault::Point::ComCreateInstance)) return REGDB_E_CLASSNOTREG;
-  if (initCount == 0) return static_cast<HRESULT>(0x800401F0u);  // CO_E_NOTINITIALIZED
-  if (outer) return static_cast<HRESULT>(0x80040110u);  // CLASS_E_NOAGGREGATION
-  if (!(context & CLSCTX_INPROC_SERVER) || !(clsid == CLSID_ShellLink)) return REGDB_E_CLASSNOTREG;
-  IUnknown* link = shell::NewShellLink();
-  HRESULT hr = link->QueryInterface(iid, out);
-  link->Release();
-  return hr;
-}
+namespace com {
+bool ThreadInitialized() { return initCount > 0; }
+}  // namespace com

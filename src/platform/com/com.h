@@ -90,3 +90,8 @@ inline constexpr DWORD CLSCTX_INPROC_SERVER = 0x1;
 HRESULT CoInitialize(LPVOID reserved);
 void CoUninitialize();
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, void** out);
+
+namespace com {
+// Whether this thread has called CoInitialize and not yet undone it.
+bool ThreadInitialized();
+}  // namespace com

@@ -9,10 +9,10 @@
 #include <cctype>
 #include <string>
 
+#include "platform/shell/application_entry.h"
 #include "platform/shell/replace_file.h"
 #include "platform/shell/shell.h"
 #include "platform/shell/shell_paths.h"
-#include "platform/shell/start_pin.h"
 
 #include <gio/gio.h>
 
