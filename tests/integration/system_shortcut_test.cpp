@@ -14,8 +14,10 @@
 #include "launcher/desktop_shortcut.h"
 #include "platform/com/com.h"
 #include "platform/shell/shell.h"
+#include "platform/shell/shell_link.h"
 #include "support/fault_arming.h"
 #include "support/platform_shell_support.h"
+#include "support/recording_shell_desktop.h"
 #include "system_fixture.h"
 
 namespace {
@@ -43,16 +45,13 @@ std::vector<std::string> Files(const std::string& folder) {
 class ShortcutTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    shell::testing::RecordSpawnsInstead(&spawned_);
-    shell::testing::TakeShellExecuteCalls();
     comBefore_ = CoInitialize(nullptr);
     CoUninitialize();
   }
   void TearDown() override {
-    shell::testing::RecordSpawnsInstead(nullptr);
     fault::DisarmAll();
     EXPECT_TRUE(spawned_.empty()) << "the shortcut never starts a program";
-    EXPECT_EQ(shell::testing::LiveShellLinks(), 0) << "every interface released";
+    EXPECT_EQ(shell::LiveShellLinks(), 0) << "every interface released";
     EXPECT_EQ(CoInitialize(nullptr), comBefore_) << "CoInitialize balanced by CoUninitialize";
     CoUninitialize();
   }
@@ -61,16 +60,16 @@ class ShortcutTest : public ::testing::Test {
   std::string Entry() const { return ReadFile(home_.path() + "/.local/share/applications/velnariquorleth.desktop"); }
   std::vector<std::string> Pins() {
     std::vector<std::string> files;
-    for (const auto& call : shell::testing::TakeShellExecuteCalls()) {
-      EXPECT_EQ(call.verb, "StartPin");
-      EXPECT_GT(call.result, 32);
-      files.push_back(call.file);
+    for (const auto& pin : shellDesktop_.TakePins()) {
+      EXPECT_GT(pin.result, 32);
+      files.push_back(pin.file);
     }
     return files;
   }
 
   ScopedHome home_;
   std::vector<std::vector<std::string>> spawned_;
+  test_support::RecordingShellDesktop shellDesktop_{&spawned_};
   HRESULT comBefore_ = S_OK;
 };
 
@@ -247,7 +246,8 @@ TEST_F(ShortcutTest, ComFailuresLeaveNoFileAndNoPin) {
 
 // The whole program: a start with an empty command line makes the shortcut.
 TEST_F(LauncherTest, AStartWithoutArgumentsPutsTheShortcutOnTheDesktopAndPinsIt) {
-  shell::testing::TakeShellExecuteCalls();
+  std::vector<std::vector<std::string>> opened;
+  test_support::RecordingShellDesktop shellDesktop(&opened);
   Then([&] { host_.AltF4(); });
   RunLauncher("");
   std::string bytes = ReadFile((home_ / "Desktop/VelnariQuorleth.lnk").string());
@@ -255,23 +255,25 @@ TEST_F(LauncherTest, AStartWithoutArgumentsPutsTheShortcutOnTheDesktopAndPinsIt)
   ASSERT_TRUE(shell::ParseLinkFile({bytes.begin(), bytes.end()}, &link));
   EXPECT_EQ(link.targetPath, ThisExecutable());
   EXPECT_EQ(link.arguments, "cc");
-  auto calls = shell::testing::TakeShellExecuteCalls();
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].verb, "StartPin");
+  auto pins = shellDesktop.TakePins();
+  ASSERT_EQ(pins.size(), 1u);
+  EXPECT_GT(pins[0].result, 32);
+  EXPECT_TRUE(opened.empty());
   EXPECT_TRUE(std::filesystem::exists(home_ / ".local/share/applications/velnariquorleth.desktop"));
 }
 
 // A start from the shortcut, or with any other argument, touches neither the
 // desktop nor the menu.
 TEST_F(LauncherTest, AStartWithAnyArgumentTouchesNeitherTheDesktopNorTheMenu) {
+  std::vector<std::vector<std::string>> opened;
+  test_support::RecordingShellDesktop shellDesktop(&opened);
   for (const char* commandLine : {"cc", "x", " "}) {
     SCOPED_TRACE(commandLine);
-    shell::testing::TakeShellExecuteCalls();
     Then([&] { host_.AltF4(); });
     RunLauncher(commandLine);
     EXPECT_TRUE(Files((home_ / "Desktop").string()).empty());
     EXPECT_FALSE(std::filesystem::exists(home_ / ".local/share/applications"));
-    EXPECT_TRUE(shell::testing::TakeShellExecuteCalls().empty());
+    EXPECT_TRUE(shellDesktop.TakePins().empty());
   }
 }
 

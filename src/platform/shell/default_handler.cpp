@@ -5,12 +5,12 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/shell/shell.h"
+#include "platform/shell/shell_desktop.h"
 #include "platform/shell/start_pin.h"
 
 #include <gio/gio.h>
@@ -19,11 +19,22 @@ namespace shell {
 namespace {
 
 constexpr int kSuccess = 42;  // anything above 32 means success
-constexpr std::size_t kCallsKept = 64;
 
-std::mutex callsMutex;
-std::vector<testing::ShellExecuteCall> calls;
-std::vector<std::vector<std::string>>* spawnSink = nullptr;
+// The handler is started with our own environment, as the user gave it.
+class GioDesktop final : public ShellDesktop {
+ public:
+  int OpenUri(const std::string& uri) override {
+    GError* error = nullptr;
+    bool launched = g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error) != FALSE;
+    if (error) g_error_free(error);
+    return launched ? kSuccess : SE_ERR_NOASSOC;
+  }
+  int PinToStart(const std::string& linkPath) override { return shell::PinToStart(linkPath); }
+};
+
+ShellDesktop* installed = nullptr;
+
+ShellDesktop& Desktop() { return installed ? *installed : DefaultShellDesktop(); }
 
 bool EqualsIgnoringCase(const std::string& a, const char* b) {
   std::size_t n = std::char_traits<char>::length(b);
@@ -44,20 +55,8 @@ bool IsUrl(const std::string& text) {
   return true;
 }
 
-// The handler is started with our own environment, as the user gave it.
-int OpenWithHandler(const std::string& uri) {
-  if (spawnSink) {
-    spawnSink->push_back({"open", uri});
-    return kSuccess;
-  }
-  GError* error = nullptr;
-  bool launched = g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error) != FALSE;
-  if (error) g_error_free(error);
-  return launched ? kSuccess : SE_ERR_NOASSOC;
-}
-
 int Open(const std::string& file, const std::string& directory) {
-  if (IsUrl(file)) return OpenWithHandler(file);
+  if (IsUrl(file)) return Desktop().OpenUri(file);
   std::string path = FileSystemPath(file);
   if (path[0] != '/') {
     std::string base = directory.empty() ? std::string() : FileSystemPath(directory);
@@ -73,14 +72,14 @@ int Open(const std::string& file, const std::string& directory) {
   if (stat(path.c_str(), &info) != 0) return SE_ERR_FNF;
   gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
   if (!uri) return SE_ERR_FNF;
-  int result = OpenWithHandler(uri);
+  int result = Desktop().OpenUri(uri);
   g_free(uri);
   return result;
 }
 
 int Execute(const std::string& verb, const std::string& file, const std::string& directory) {
   if (file.empty()) return SE_ERR_FNF;
-  if (EqualsIgnoringCase(verb, "StartPin")) return PinToStart(file);
+  if (EqualsIgnoringCase(verb, "StartPin")) return Desktop().PinToStart(file);
   if (verb.empty() || EqualsIgnoringCase(verb, "open") || EqualsIgnoringCase(verb, "explore"))
     return Open(file, directory);
   return SE_ERR_NOASSOC;  // a verb with no handler here, such as "print"
@@ -88,13 +87,12 @@ int Execute(const std::string& verb, const std::string& file, const std::string&
 
 }  // namespace
 
-namespace testing {
-std::vector<ShellExecuteCall> TakeShellExecuteCalls() {
-  std::lock_guard lock(callsMutex);
-  return std::exchange(calls, {});
+ShellDesktop& DefaultShellDesktop() {
+  static GioDesktop desktop;
+  return desktop;
 }
-void RecordSpawnsInstead(std::vector<std::vector<std::string>>* sink) { spawnSink = sink; }
-}  // namespace testing
+
+void InstallShellDesktop(ShellDesktop* desktop) { installed = desktop; }
 
 }  // namespace shell
 
@@ -102,10 +100,5 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR, LPCSTR directory
   std::string verbText = verb ? verb : "";
   std::string fileText = file ? file : "";
   int result = shell::Execute(verbText, fileText, directory ? directory : "");
-  {
-    std::lock_guard lock(shell::callsMutex);
-    if (shell::calls.size() == shell::kCallsKept) shell::calls.erase(shell::calls.begin());
-    shell::calls.push_back({verbText, fileText, result});
-  }
   return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(result));
 }

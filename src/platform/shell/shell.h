@@ -95,19 +95,4 @@ std::string DesktopEntryExec(const std::string& program, const std::vector<std::
 // A command line split as the platform's programs split theirs.
 std::vector<std::string> SplitCommandLine(const std::string& commandLine);
 
-namespace testing {
-struct ShellExecuteCall {
-  std::string verb;  // empty for no verb
-  std::string file;
-  int result = 0;
-};
-// Every ShellExecuteA call so far, oldest first; taking them clears them.
-std::vector<ShellExecuteCall> TakeShellExecuteCalls();
-// While set, what would be opened is recorded here as {"open", uri} instead
-// of going to its handler.
-void RecordSpawnsInstead(std::vector<std::vector<std::string>>* sink);
-// Objects alive, to check that every reference was released.
-int LiveShellLinks();
-}  // namespace testing
-
 }  // namespace shell

@@ -356,8 +356,6 @@ std::string FileSystemPath(const std::string& platformPath) {
   return path;
 }
 
-namespace testing {
 int LiveShellLinks() { return liveLinks; }
-}  // namespace testing
 
 }  // namespace shell

@@ -7,4 +7,6 @@
 namespace shell {
 // A new, empty link with one reference, as IUnknown.
 IUnknown* NewShellLink();
+// Link objects alive: each reference released leaves none.
+int LiveShellLinks();
 }  // namespace shell

@@ -4,6 +4,7 @@
 #include "platform/shell/shell_execute_ex.h"
 #include "platform/user/menu.h"
 #include "controls_support.h"
+#include "support/recording_shell_desktop.h"
 
 namespace controlstest {
 namespace {
@@ -12,9 +13,6 @@ constexpr UINT kMenuCommand = 4242;
 
 class ExtrasTest : public Desk {
  protected:
-  ExtrasTest() { shell::testing::RecordSpawnsInstead(&opened_); }
-  ~ExtrasTest() override { shell::testing::RecordSpawnsInstead(nullptr); }
-
   // A menu bar whose first submenu holds one command, as the button shows it.
   static HMENU MakeMenu() {
     HMENU bar = CreateMenu();
@@ -25,6 +23,7 @@ class ExtrasTest : public Desk {
   }
 
   std::vector<std::vector<std::string>> opened_;
+  test_support::RecordingShellDesktop shellDesktop_{&opened_};
 };
 
 TEST_F(ExtrasTest, SetCheckOnlyInCheckBoxMode) {

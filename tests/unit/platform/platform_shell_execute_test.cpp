@@ -8,6 +8,7 @@
 
 #include "platform/shell/shell.h"
 #include "support/platform_shell_support.h"
+#include "support/recording_shell_desktop.h"
 
 namespace {
 
@@ -26,16 +27,11 @@ void WriteLink(const std::string& path, const std::string& target, const std::st
 
 class PlatformShellExecute : public ::testing::Test {
  protected:
-  void SetUp() override {
-    shell::testing::RecordSpawnsInstead(&spawned_);
-    shell::testing::TakeShellExecuteCalls();
-  }
-  void TearDown() override { shell::testing::RecordSpawnsInstead(nullptr); }
-
   std::string Entry() const { return ReadFile(home_.path() + "/.local/share/applications/velnariquorleth.desktop"); }
 
   ScopedHome home_;
   std::vector<std::vector<std::string>> spawned_;
+  test_support::RecordingShellDesktop shellDesktop_{&spawned_};
 };
 
 TEST_F(PlatformShellExecute, StartPinWritesAMenuEntryWithTheLinksTargetAndIcon) {
@@ -161,15 +157,8 @@ TEST_F(PlatformShellExecute, OpenRefusesMissingFilesAndUnknownVerbs) {
   EXPECT_EQ(Execute(nullptr, ""), SE_ERR_FNF) << "the game window's link buttons pass an empty file";
   EXPECT_EQ(Execute("open", home_.path() + "/missing.txt"), SE_ERR_FNF);
   EXPECT_EQ(Execute("print", file), SE_ERR_NOASSOC);
-  EXPECT_TRUE(spawned_.empty());
-
-  auto calls = shell::testing::TakeShellExecuteCalls();
-  ASSERT_EQ(calls.size(), 3u);
-  EXPECT_EQ(calls[0].verb, "");
-  EXPECT_EQ(calls[2].verb, "print");
-  EXPECT_EQ(calls[2].file, file);
-  EXPECT_EQ(calls[2].result, SE_ERR_NOASSOC);
-  EXPECT_TRUE(shell::testing::TakeShellExecuteCalls().empty());
+  EXPECT_TRUE(spawned_.empty()) << "a refused request reaches no handler";
+  EXPECT_TRUE(shellDesktop_.TakePins().empty());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/com/com.h"
 #include "platform/kernel/kernel.h"
 #include "platform/shell/shell.h"
+#include "platform/shell/shell_link.h"
 #include "support/platform_shell_support.h"
 
 namespace {
@@ -47,7 +48,7 @@ void SaveLink(const std::string& target, const char* arguments, const std::strin
   EXPECT_EQ(file->Save(Wide(linkPath).c_str(), FALSE), S_OK);
   file->Release();
   link->Release();
-  EXPECT_EQ(shell::testing::LiveShellLinks(), 0);
+  EXPECT_EQ(shell::LiveShellLinks(), 0);
 }
 
 struct Loaded {
@@ -111,7 +112,7 @@ TEST(PlatformShellCom, CreatesOnlyTheShellLinkAndSharesOneObject) {
   EXPECT_EQ(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
                              reinterpret_cast<void**>(&object)),
             E_NOINTERFACE);
-  EXPECT_EQ(shell::testing::LiveShellLinks(), 0);
+  EXPECT_EQ(shell::LiveShellLinks(), 0);
 
   IShellLinkA* link = nullptr;
   ASSERT_EQ(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
@@ -128,9 +129,9 @@ TEST(PlatformShellCom, CreatesOnlyTheShellLinkAndSharesOneObject) {
   EXPECT_EQ(file->IsDirty(), S_OK);
   again->Release();
   file->Release();
-  EXPECT_EQ(shell::testing::LiveShellLinks(), 1);
+  EXPECT_EQ(shell::LiveShellLinks(), 1);
   link->Release();
-  EXPECT_EQ(shell::testing::LiveShellLinks(), 0);
+  EXPECT_EQ(shell::LiveShellLinks(), 0);
 }
 
 TEST(PlatformShellLink, SaveWritesTheHeaderLinkInfoAndArguments) {
