@@ -14,7 +14,7 @@ enum class Point {
   ComCreateInstance,    // CoCreateInstance: REGDB_E_CLASSNOTREG
   ComPersistFile,       // a shell link's IPersistFile query: E_NOINTERFACE
 };
-inline constexpr int kPointCount = 6;
+inline constexpr int kPointCount = static_cast<int>(Point::ComPersistFile) + 1;  // the last point
 
 // Counts a call at `point`; true when it is the call armed to fail.
 bool CallFails(Point point);

@@ -92,12 +92,11 @@ void ScheduleReady() {
 void BeginLoading() {
   if (Loading().valid()) return;
   try {
+    // The main loop's own state stays with it: the thread only queues the run
+    // (a second run beside a scheduled one finds nothing waiting).
     Loading() = std::async(std::launch::async, [] {
       const Module* module = Load();
-      g_idle_add([](gpointer) -> gboolean {
-        ScheduleReady();
-        return G_SOURCE_REMOVE;
-      }, nullptr);
+      g_idle_add(&RunReady, nullptr);
       return module;
     }).share();
   } catch (const std::system_error&) {  // no thread to spare: load on the main loop
