@@ -19,6 +19,11 @@ inline constexpr DISPID DISPID_NAVIGATECOMPLETE2 = 252;
 inline constexpr DISPID DISPID_DOCUMENTCOMPLETE = 259;
 inline constexpr DISPID DISPID_NEWWINDOW3 = 273;
 
+// The browser object's own declarations, not the platform's: their namespace
+// keeps them apart from the platform's headers that declare the same names,
+// while the system's code names them as it always has.
+inline namespace browser_interfaces {
+
 // NewWindow3's flags.
 inline constexpr DWORD NWMF_UNLOADING = 0x1;
 inline constexpr DWORD NWMF_USERINITED = 0x2;
@@ -36,11 +41,6 @@ struct DOCHOSTUIINFO {
   OLECHAR* pchHostCss = nullptr;
   OLECHAR* pchHostNS = nullptr;
 };
-
-// The id of the browser pane inside a view (the framework's AFX_IDW_PANE_FIRST).
-namespace browser {
-inline constexpr UINT kPaneId = 0xE900;
-}
 
 inline constexpr IID IID_IWebBrowser2{0xD30C1661, 0xCDAF, 0x11D0, {0x8A, 0x3E, 0x00, 0xC0, 0x4F, 0xC9, 0xE2, 0x6E}};
 inline constexpr IID IID_IHTMLDocument2{0x332C4425, 0x26CB, 0x11D0, {0xB4, 0x83, 0x00, 0xC0, 0x4F, 0xD9, 0x01, 0x19}};
@@ -93,3 +93,10 @@ struct IWebBrowser2 : IDispatch {
  protected:
   ~IWebBrowser2() = default;
 };
+
+}  // namespace browser_interfaces
+
+// The id of the browser pane inside a view (the framework's AFX_IDW_PANE_FIRST).
+namespace browser {
+inline constexpr UINT kPaneId = 0xE900;
+}

@@ -8,7 +8,7 @@
 #include "game/my_html_view2.h"
 #include "launcher/launcher_dlg.h"
 #include "platform/kernel/kernel.h"
-#include "platform/shell/shell.h"
+#include "platform/shell/shell_execute.h"
 #include "shared/window_handlers.h"
 
 namespace {

@@ -39,14 +39,14 @@ void CMyHtmlView2::OnDocumentComplete(LPCSTR) {
     IHTMLBodyElement* bodyElement = nullptr;
     if (SUCCEEDED(body->QueryInterface(IID_IHTMLBodyElement, reinterpret_cast<void**>(&bodyElement))) &&
         bodyElement) {
-      bodyElement->put_scroll(u"no");
+      bodyElement->put_scroll(OLESTR("no"));
       bodyElement->Release();
     }
     IHTMLStyle* style = nullptr;
     body->get_style(&style);
     if (style) {
-      style->put_overflow(u"hidden");
-      style->put_border(u"none");
+      style->put_overflow(OLESTR("hidden"));
+      style->put_border(OLESTR("none"));
       style->Release();
     }
     body->Release();

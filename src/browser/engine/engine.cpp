@@ -54,7 +54,7 @@ std::unique_ptr<Engine> CreateEngine(HWND pane, EngineEvents* events) {
 LPCSTR PaneClassName() {
   static bool registered = false;
   if (!registered) {
-    WNDCLASSA wc;
+    WNDCLASSA wc{};
     wc.lpfnWndProc = &PaneProc;
     wc.lpszClassName = "BrowserPane";
     ::RegisterClassA(&wc);

@@ -19,14 +19,17 @@ using CLSID = GUID;
 using REFIID = const IID&;
 using REFCLSID = const CLSID&;
 
+// A wide string literal of the platform's character type.
+#define OLESTR(text) u##text
+
 using VARIANT_BOOL = short;
 inline constexpr VARIANT_BOOL VARIANT_TRUE = -1;
 inline constexpr VARIANT_BOOL VARIANT_FALSE = 0;
 
 struct IUnknown {
   virtual HRESULT QueryInterface(REFIID iid, void** out) = 0;
-  virtual ULONG_PTR AddRef() = 0;
-  virtual ULONG_PTR Release() = 0;
+  virtual ULONG AddRef() = 0;
+  virtual ULONG Release() = 0;
 
  protected:
   ~IUnknown() = default;
@@ -44,15 +47,15 @@ struct IDispatch : IUnknown {
 // A reference count shared by the interfaces of one object.
 class RefCount {
  public:
-  ULONG_PTR AddRef() { return ++count_; }
+  ULONG AddRef() { return ++count_; }
   // True when the last reference went.
-  bool Release(ULONG_PTR* remaining) {
+  bool Release(ULONG* remaining) {
     *remaining = --count_;
     return *remaining == 0;
   }
 
  private:
-  std::atomic<ULONG_PTR> count_{1};
+  std::atomic<ULONG> count_{1};
 };
 
 // An object of ours behind one or more interfaces, with one count for all
@@ -60,9 +63,9 @@ class RefCount {
 template <class... Interfaces>
 class ComObject : public Interfaces... {
  public:
-  ULONG_PTR AddRef() override { return count_.AddRef(); }
-  ULONG_PTR Release() override {
-    ULONG_PTR remaining = 0;
+  ULONG AddRef() override { return count_.AddRef(); }
+  ULONG Release() override {
+    ULONG remaining = 0;
     if (count_.Release(&remaining)) delete this;
     return remaining;
   }

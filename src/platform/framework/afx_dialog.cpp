@@ -24,7 +24,7 @@ INT_PTR AfxDlgProc(HWND hwnd, UINT message, WPARAM, LPARAM) {
 }
 
 BOOL CDialog::CreateIndirect(UINT templateId, CWnd* parent) {
-  const user::DialogTemplate* t = resources::DialogTemplateOf(templateId);
+  const auto* t = resources::DialogTemplateOf(templateId);
   if (!t) return FALSE;
   user::SetCreationHook([this](HWND hwnd) {
     Attach(hwnd);

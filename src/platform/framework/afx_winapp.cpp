@@ -72,7 +72,7 @@ BOOL AfxPreTranslateMessage(MSG* msg) {
   if (CWnd::WalkPreTranslateTree(main ? main->m_hWnd : nullptr, msg)) return TRUE;
   // A modeless window's last chance goes through the main window.
   if (main && main->m_hWnd && msg->hwnd) {
-    HWND top = ::GetAncestorTopLevel(msg->hwnd);
+    HWND top = ::GetAncestor(msg->hwnd, GA_ROOT);
     if (top != main->m_hWnd) return main->PreTranslateMessage(msg);
   }
   return FALSE;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/resources/resources.h"
 #include "platform/user/creation_hook.h"
 
 const CRuntimeClass CWnd::classCWnd{"CWnd", &CObject::classCObject};
@@ -252,7 +253,7 @@ void CWnd::GetWindowText(CString& text) const {
   text = CString(buffer);
 }
 
-CWnd* CWnd::GetTopLevelParent() const { return FromHandle(::GetAncestorTopLevel(m_hWnd)); }
+CWnd* CWnd::GetTopLevelParent() const { return FromHandle(::GetAncestor(m_hWnd, GA_ROOT)); }
 
 LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
@@ -275,8 +276,9 @@ LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 LPCSTR AfxWndClassName() {
   static bool registered = false;
   if (!registered) {
-    WNDCLASSA wc;
+    WNDCLASSA wc{};
     wc.style = CS_DBLCLKS;
+    wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
     wc.lpfnWndProc = ::DefWindowProcA;
     wc.lpszClassName = "AfxWnd";
     ::RegisterClassA(&wc);
@@ -288,8 +290,9 @@ LPCSTR AfxWndClassName() {
 LPCSTR AfxViewClassName() {
   static bool registered = false;
   if (!registered) {
-    WNDCLASSA wc;
+    WNDCLASSA wc{};
     wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
     wc.lpfnWndProc = ::DefWindowProcA;
     wc.lpszClassName = "AfxFrameOrView";
     ::RegisterClassA(&wc);

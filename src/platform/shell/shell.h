@@ -8,6 +8,7 @@
 
 #include "platform/base/win_types.h"
 #include "platform/com/com.h"
+#include "platform/shell/shell_execute.h"
 #include "platform/user/user.h"
 
 #ifndef MAX_PATH
@@ -66,15 +67,6 @@ inline constexpr int CSIDL_DESKTOPDIRECTORY = 0x0010;
 // The folder's file-system path into `path` (MAX_PATH characters). Without
 // `create`, a folder that does not exist fails.
 BOOL SHGetSpecialFolderPathA(HWND owner, LPSTR path, int csidl, BOOL create);
-
-// Results of ShellExecuteA at or below 32 are errors.
-inline constexpr int SE_ERR_FNF = 2;
-inline constexpr int SE_ERR_ACCESSDENIED = 5;
-inline constexpr int SE_ERR_NOASSOC = 31;
-// "StartPin" on a shell link puts a menu entry for the link's target in the
-// user's applications folder; other verbs open the file or URL with the
-// user's default handler.
-HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, INT show);
 
 namespace shell {
 

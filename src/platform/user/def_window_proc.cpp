@@ -187,7 +187,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND: return user::SysCommand(hwnd, wParam, lParam);
     case WM_SYSKEYDOWN:
       if (wParam == VK_F4 && (lParam & (1 << 29))) {
-        HWND top = GetAncestorTopLevel(hwnd);
+        HWND top = GetAncestor(hwnd, GA_ROOT);
         if (top) SendMessageA(top, WM_SYSCOMMAND, SC_CLOSE, 0);
       }
       return 0;

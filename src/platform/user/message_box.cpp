@@ -4,7 +4,7 @@
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   // The owner is disabled while the box is up, as the platform does.
-  HWND top = GetAncestorTopLevel(owner);
+  HWND top = GetAncestor(owner, GA_ROOT);
   bool reenable = top && IsWindowEnabled(top);
   if (reenable) EnableWindow(top, FALSE);
   int answer = host::CurrentHost().MessageBox(top, text ? text : "", caption ? caption : "", type);

@@ -266,7 +266,11 @@ BOOL EnableWindow(HWND hwnd, BOOL enable);
 BOOL IsIconic(HWND hwnd);
 BOOL IsZoomed(HWND hwnd);
 HWND GetParent(HWND hwnd);
-HWND GetAncestorTopLevel(HWND hwnd);
+inline constexpr UINT GA_PARENT = 1;
+inline constexpr UINT GA_ROOT = 2;
+inline constexpr UINT GA_ROOTOWNER = 3;
+// A top-level window's parent is the desktop, which has no handle here: nullptr.
+HWND GetAncestor(HWND hwnd, UINT flags);
 HWND GetWindow(HWND hwnd, UINT relation);
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND hwnd);

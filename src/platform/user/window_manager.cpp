@@ -224,9 +224,19 @@ HWND GetParent(HWND hwnd) {
   return (w->style & WS_CHILD) ? w->parent : ((w->style & WS_POPUP) ? w->owner : nullptr);
 }
 
-HWND GetAncestorTopLevel(HWND hwnd) {
-  Window* w = user::TopLevelOf(Find(hwnd));
-  return w ? w->handle : nullptr;
+HWND GetAncestor(HWND hwnd, UINT flags) {
+  Window* w = Find(hwnd);
+  if (!w) return nullptr;
+  switch (flags) {
+    case GA_PARENT: return w->parent;
+    case GA_ROOT: return user::TopLevelOf(w)->handle;
+    case GA_ROOTOWNER: {
+      HWND root = user::TopLevelOf(w)->handle;
+      for (HWND owner = GetWindow(root, GW_OWNER); owner; owner = GetWindow(owner, GW_OWNER)) root = owner;
+      return root;
+    }
+    default: return nullptr;
+  }
 }
 
 HWND GetWindow(HWND hwnd, UINT relation) {
