@@ -102,6 +102,12 @@ BOOL CLauncherDlg::OnInitDialog() {
 void CLauncherDlg::ShapeFromMask() {
   CBitmap mask;
   if (!mask.Attach(::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(IDB_LAUNCHER_MASK)))) return;
+  // The window is as large as its artwork. The template's size in pixels
+  // reaches past the screen, and a window that covers the screen is taken for
+  // a full-screen one: desktops put it above their taskbar, or hide the
+  // taskbar behind it.
+  BITMAP bm{};
+  if (mask.GetBitmap(&bm)) SetWindowPos(nullptr, 0, 0, bm.bmWidth, bm.bmHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   CRgn* region = RegionFromMaskBitmap(mask);
   HRGN handle = region ? static_cast<HRGN>(region->m_hObject) : nullptr;
   ::SetWindowRgn(m_hWnd, handle, TRUE);

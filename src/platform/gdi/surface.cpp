@@ -4,7 +4,6 @@
 #include <sys/mman.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <new>
 
 #include "platform/base/fault_points.h"
@@ -15,23 +14,33 @@ namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
-// Zeroed pixel memory. A window-sized buffer goes in huge pages where the
-// system offers them: a first touch of each small page costs more than the
-// drawing does, and it is paid again for every window and bitmap made.
-std::uint32_t* AllocatePixels(std::size_t count) {
+using PixelMemory = std::shared_ptr<std::uint32_t[]>;
+
+// Zeroed pixel memory. A window-sized buffer is pages of its own, in huge
+// pages where the system offers them: a first touch of each small page costs
+// more than the drawing does, and freed it goes back to the system at once,
+// so windows made and destroyed by the thousand leave no holes in the heap.
+PixelMemory AllocatePixels(std::size_t count) {
   if (fault::CallFails(fault::Point::PixelAllocation)) throw std::bad_alloc();
   std::size_t bytes = std::max<std::size_t>(count, 1) * sizeof(std::uint32_t);
   if (bytes < kHugePage) {
     void* block = std::calloc(bytes, 1);
     if (!block) throw std::bad_alloc();
-    return static_cast<std::uint32_t*>(block);
+    return PixelMemory(static_cast<std::uint32_t*>(block), [](std::uint32_t* p) { std::free(p); });
   }
   std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-  void* block = std::aligned_alloc(kHugePage, rounded);
-  if (!block) throw std::bad_alloc();
-  madvise(block, rounded, MADV_HUGEPAGE);  // a hint; small pages still work
-  std::memset(block, 0, bytes);
-  return static_cast<std::uint32_t*>(block);
+  // One huge page more than needed, so that an aligned start lies inside.
+  std::size_t mapped = rounded + kHugePage;
+  void* raw = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) throw std::bad_alloc();
+  auto* first = static_cast<char*>(raw);
+  auto* start = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(first) + kHugePage - 1) & ~(kHugePage - 1));
+  if (start > first) munmap(first, static_cast<std::size_t>(start - first));
+  std::size_t after = static_cast<std::size_t>(first + mapped - (start + rounded));
+  if (after > 0) munmap(start + rounded, after);
+  madvise(start, rounded, MADV_HUGEPAGE);  // a hint; small pages still work
+  return PixelMemory(reinterpret_cast<std::uint32_t*>(start),
+                     [rounded](std::uint32_t* p) { munmap(p, rounded); });
 }
 
 }  // namespace
@@ -39,7 +48,7 @@ std::uint32_t* AllocatePixels(std::size_t count) {
 Surface::Surface(int width, int height, RowOrder order)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), order_(order) {
   std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-  memory_ = std::shared_ptr<std::uint32_t[]>(AllocatePixels(count), [](std::uint32_t* p) { std::free(p); });
+  memory_ = AllocatePixels(count);
 }
 
 void Surface::Fill(std::uint32_t value) {
