@@ -1,37 +1,32 @@
-# Builds the artwork into a target: every file of DIR named <id>.<bmp|ico|cur>
-# goes into an assembler file (.incbin) and an index the resources look up by
-# id. The files are data, so DIR is globbed: a new one is picked up at the
-# next configure, and a changed one rebuilds the blob.
-function(embed_resources target dir)
-  file(GLOB files CONFIGURE_DEPENDS ${dir}/*.bmp ${dir}/*.ico ${dir}/*.cur)
+# The program's resources come from one table, the resource script
+# res/velnariquorleth.rc, which the Windows build compiles as it is. Here
+# cmake/resource_table.py reads it into generated/resource_table.h (the
+# artwork files and the dialog templates as plain data) and, for
+# embed_resources, an assembler file that builds the artwork in (.incbin) with
+# the index the layer looks it up in. Editing the script or the generator
+# configures again.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(RESOURCE_SCRIPT ${PROJECT_SOURCE_DIR}/res/velnariquorleth.rc)
+
+function(read_resource_table)
   set(out ${CMAKE_BINARY_DIR}/generated)
-  set(asm ".section .rodata\n")
-  set(index "// Generated from res/.\n#include \"platform/resources/embedded.h\"\nnamespace resources {\n")
-  set(entries "")
-  foreach(file ${files})
-    get_filename_component(stem ${file} NAME_WE)
-    get_filename_component(ext ${file} EXT)
-    string(SUBSTRING ${ext} 1 -1 ext)
-    if(NOT stem MATCHES "^[0-9]+$")
-      continue()
-    endif()
-    set(sym "res_${stem}_${ext}")
-    string(APPEND asm ".balign 16\n.global ${sym}_begin\n${sym}_begin:\n.incbin \"${file}\"\n.global ${sym}_end\n${sym}_end:\n")
-    string(APPEND index "extern \"C\" const unsigned char ${sym}_begin[];\nextern \"C\" const unsigned char ${sym}_end[];\n")
-    if(ext STREQUAL "bmp")
-      set(kind Bitmap)
-    elseif(ext STREQUAL "ico")
-      set(kind Icon)
-    else()
-      set(kind Cursor)
-    endif()
-    string(APPEND entries "    {EmbeddedKind::${kind}, ${stem}, ${sym}_begin, ${sym}_end},\n")
-  endforeach()
-  string(APPEND asm ".section .note.GNU-stack,\"\",@progbits\n")
-  string(APPEND index "const std::vector<EmbeddedFile>& EmbeddedFiles() {\n  static const std::vector<EmbeddedFile> files = {\n${entries}  };\n  return files;\n}\n}  // namespace resources\n")
-  file(CONFIGURE OUTPUT ${out}/resource_blobs.S CONTENT "${asm}")
-  file(CONFIGURE OUTPUT ${out}/resource_index.cpp CONTENT "${index}")
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/resource_table.py ${RESOURCE_SCRIPT} ${out}
+                          ${ARGN} --depends ${out}/resource_files.txt
+                  RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "cmake/resource_table.py could not read ${RESOURCE_SCRIPT}")
+  endif()
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${RESOURCE_SCRIPT} ${PROJECT_SOURCE_DIR}/cmake/resource_table.py)
+endfunction()
+
+# Builds the artwork the script names into a target.
+function(embed_resources target)
+  read_resource_table(--blobs)
+  set(out ${CMAKE_BINARY_DIR}/generated)
+  file(STRINGS ${out}/resource_files.txt files)
   target_sources(${target} PRIVATE ${out}/resource_blobs.S ${out}/resource_index.cpp)
+  target_include_directories(${target} PRIVATE ${out})
   # .incbin is invisible to the dependency scanner.
   set_source_files_properties(${out}/resource_blobs.S TARGET_DIRECTORY ${target}
                               PROPERTIES OBJECT_DEPENDS "${files}")

@@ -1,70 +1,53 @@
-// The two dialog templates, field by field.
+// The dialog templates, as the resource script gives them.
+#include <map>
+
 #include "platform/resources/resources.h"
-#include "platform/user/user.h"
+#include "resource_table.h"
 
 namespace resources {
 namespace {
 
-user::DialogItemTemplate Button(DWORD id, bool visible, short x, short y, short cx, short cy) {
-  user::DialogItemTemplate item;
-  item.style = WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON | (visible ? WS_VISIBLE : 0);
-  item.x = x;
-  item.y = y;
-  item.cx = cx;
-  item.cy = cy;
-  item.id = id;
-  item.windowClass = "BUTTON";
-  return item;
-}
-
-user::DialogTemplate Launcher() {
+user::DialogTemplate FromTable(const resource_table::Dialog& d) {
   user::DialogTemplate t;
-  t.exStyle = WS_EX_APPWINDOW;
-  t.style = 0x10000048;  // WS_VISIBLE | DS_SETFONT | DS_FIXEDSYS
-  t.x = 0;
-  t.y = 0;
-  t.cx = 1223;
-  t.cy = 890;
-  t.pointSize = 9;
-  t.weight = 400;
-  t.italic = 0;
-  t.charset = 0;
-  t.typeface = "MS Shell Dlg";
-  t.items = {Button(1011, true, 310, 83, 43, 13), Button(1010, true, 253, 83, 43, 13)};
-  return t;
-}
-
-user::DialogTemplate GameView() {
-  user::DialogTemplate t;
-  t.exStyle = WS_EX_APPWINDOW;
-  t.style = 0x00080848;  // WS_SYSMENU | DS_CENTER | DS_SETFONT | DS_FIXEDSYS
-  t.x = 500;
-  t.y = 200;
-  t.cx = 780;
-  t.cy = 630;
-  t.pointSize = 8;
-  t.weight = 400;
-  t.typeface = "MS Shell Dlg";
-  t.items = {
-      Button(1000, false, 531, 108, 28, 14), Button(1001, false, 502, 108, 29, 14),
-      Button(1005, true, 670, 109, 20, 13),  Button(1006, true, 708, 109, 19, 14),
-      Button(1007, true, 689, 109, 19, 13),  Button(1008, true, 650, 109, 20, 13),
-      Button(1002, false, 559, 109, 28, 14), Button(1003, false, 587, 109, 28, 14),
-      Button(1004, true, 615, 109, 28, 14),  Button(1012, false, 23, 112, 29, 14),
-  };
+  t.exStyle = static_cast<DWORD>(d.exStyle);
+  t.style = static_cast<DWORD>(d.style);
+  t.x = d.x;
+  t.y = d.y;
+  t.cx = d.cx;
+  t.cy = d.cy;
+  t.title = d.title;
+  t.pointSize = d.pointSize;
+  t.weight = d.weight;
+  t.italic = d.italic;
+  t.charset = d.charset;
+  t.typeface = d.typeface;
+  for (unsigned i = 0; i < d.itemCount; ++i) {
+    const resource_table::DialogItem& from = d.items[i];
+    user::DialogItemTemplate item;
+    item.exStyle = static_cast<DWORD>(from.exStyle);
+    item.style = static_cast<DWORD>(from.style);
+    item.x = from.x;
+    item.y = from.y;
+    item.cx = from.cx;
+    item.cy = from.cy;
+    item.id = from.id;
+    item.windowClass = from.windowClass;
+    item.title = from.title;
+    t.items.push_back(std::move(item));
+  }
   return t;
 }
 
 }  // namespace
 
 const user::DialogTemplate* DialogTemplateOf(UINT id) {
-  static const user::DialogTemplate launcher = Launcher();
-  static const user::DialogTemplate gameView = GameView();
-  switch (id) {
-    case 102: return &launcher;
-    case 159: return &gameView;
-    default: return nullptr;
-  }
+  static const std::map<UINT, user::DialogTemplate> templates = [] {
+    std::map<UINT, user::DialogTemplate> all;
+    for (const resource_table::Dialog& d : resource_table::kDialogs) all.emplace(d.id, FromTable(d));
+    return all;
+  }();
+  auto it = templates.find(id);
+  return it == templates.end() ? nullptr : &it->second;
 }
 
 }  // namespace resources
