@@ -1,6 +1,10 @@
 #!/usr/bin/env python3
 """Checks every #include under src/ against the layers' allowed dependencies
-and reports include circles.
+and reports include circles, for each of the two builds: the Linux one (our
+layer over GTK) and the Windows one (the platform's own API; its "platform/..."
+headers resolve first to src/platform/win32/headers). In the Windows build no
+file reaches a header of the Linux layer, so windows.h never shares a
+translation unit with one; and no file anywhere includes windowsx.h.
 
 Each file belongs to the layer of the longest folder prefix in LAYERS. A file
 may include files of its own layer, of the layers ALLOWED names for it, and of
@@ -36,7 +40,18 @@ LAYERS = {
     "launcher": "app",
     "game": "app",
     "main.cpp": "main",
+    # The Windows build's own: the platform's API behind our layer's header
+    # names (headers/), what the framework needs beside it, and the entry.
+    "platform/win32": "win32",
+    "win_main.cpp": "main",
 }
+
+# What each build compiles: the other build's own folders are left out.
+WINDOWS_ONLY = ("platform/win32", "win_main.cpp")
+LINUX_ONLY = ("main.cpp", "platform/base", "platform/kernel", "platform/gdi", "platform/host", "platform/resources",
+              "platform/user", "platform/com", "platform/shell", "platform/inet", "browser/engine/webkit")
+# Where the Windows build finds a "platform/..." header first.
+WINDOWS_HEADERS = "platform/win32/headers"
 
 # Layer -> the layers and the libraries (system headers) it may include.
 ALLOWED = {
@@ -60,8 +75,13 @@ ALLOWED = {
     "webkit module": {"base", "kernel", "inet", "shell", "com", "engine", "browser view", "webkit engine",
                       "gtk host", "webkit", "gtk", "gdk", "glib", "gio", "soup", "cairo"},
     # The program's entry installs the desktop and runs the framework: it may include anything.
-    "main": set(LAYERS.values()),
+    "main": set(LAYERS.values()) | {"windows"},
+    # The platform's own API, and nothing of our Linux layer.
+    "win32": {"windows"},
 }
+# The Windows build's stand-ins take the place of our layer's headers: whoever
+# may include a layer may include the platform's API in its place.
+WINDOWS_STANDS_IN_FOR = {"base", "kernel", "gdi", "resources", "user", "com", "shell", "inet", "host"}
 
 # What the system's own code must not see, even through the headers it includes.
 APP_NEVER_SEES = {"host", "gtk host", "engine", "webkit engine",
@@ -82,6 +102,13 @@ LIBRARIES = {
     "webkit2": "webkit", "webkit": "webkit", "JavaScriptCore": "webkit", "jsc": "webkit",
     "libsoup": "soup", "X11": "X11",
 }
+# The platform's own headers (the Windows build's), by file.
+WINDOWS_HEADER_FILES = {
+    "windows.h", "commctrl.h", "objbase.h", "ole2.h", "shellapi.h", "shlobj.h", "wininet.h", "knownfolders.h",
+    "exdisp.h", "exdispid.h", "mshtml.h", "mshtmhst.h", "mshtmdid.h", "oleidl.h", "ocidl.h", "docobj.h",
+    "shobjidl.h", "urlmon.h", "winreg.h", "shlwapi.h", "windowsx.h",
+}
+NEVER_INCLUDED = {"windowsx.h": "its macros clash with the framework's method names"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCES = (".h", ".hpp", ".cpp", ".cc", ".c")
@@ -96,13 +123,20 @@ def layer_of(rel):
     return None
 
 
-def scan(src):
-    files = {}
+def in_folders(rel, folders):
+    return any(rel == f or rel.startswith(f + "/") for f in folders)
+
+
+def scan(src, build="linux"):
+    """The files the build compiles and what each includes, resolved as that build resolves them."""
+    left_out = WINDOWS_ONLY if build == "linux" else LINUX_ONLY
+    every = {}
     for root, _, names in os.walk(src):
         for name in names:
             if name.endswith(SOURCES):
                 path = os.path.join(root, name)
-                files[os.path.relpath(path, src)] = path
+                every[os.path.relpath(path, src).replace(os.sep, "/")] = path
+    files = {rel: path for rel, path in every.items() if not in_folders(rel, left_out)}
     edges = {}  # rel -> [(kind, target, line number)]
     for rel, path in sorted(files.items()):
         found = []
@@ -114,12 +148,19 @@ def scan(src):
                 quote, name = m.groups()
                 if quote == '"':
                     beside = os.path.normpath(os.path.join(os.path.dirname(rel), name))
-                    if name in files:
+                    standIn = WINDOWS_HEADERS + "/" + name
+                    if build == "windows" and standIn in files:
+                        found.append(("file", standIn, number))
+                    elif name in every:
                         found.append(("file", name, number))
-                    elif beside in files:
+                    elif beside in every:
                         found.append(("file", beside, number))
                     else:
                         found.append(("missing", name, number))
+                elif name.lower() in NEVER_INCLUDED:
+                    found.append(("never", name.lower(), number))
+                elif name.lower() in WINDOWS_HEADER_FILES:
+                    found.append(("library", "windows", number))
                 else:
                     library = LIBRARIES.get(name.split("/")[0])
                     if library:
@@ -128,7 +169,14 @@ def scan(src):
     return files, edges
 
 
-def violations(edges):
+def allowed(layer, build):
+    may = set(ALLOWED[layer])
+    if build == "windows" and may & WINDOWS_STANDS_IN_FOR:
+        may |= {"win32", "windows"}
+    return may
+
+
+def violations(edges, build="linux"):
     """(file, what it includes, the message) for each include the table forbids."""
     out = []
     for rel, found in sorted(edges.items()):
@@ -136,12 +184,17 @@ def violations(edges):
         if layer is None:
             out.append((rel, "", f"{rel}: in no layer (add its folder to LAYERS)"))
             continue
+        may = allowed(layer, build)
         for kind, target, number in found:
             if kind == "file":
                 to = layer_of(target)
-                if to != layer and to not in ALLOWED[layer]:
+                if build == "windows" and in_folders(target, LINUX_ONLY) and not target.startswith(WINDOWS_HEADERS):
+                    out.append((rel, target, f"{rel}:{number}: the Windows build reaches {target} of the Linux layer"))
+                elif to != layer and to not in may:
                     out.append((rel, target, f"{rel}:{number}: {layer} includes {target} ({to})"))
-            elif kind == "library" and target not in ALLOWED[layer]:
+            elif kind == "never":
+                out.append((rel, target, f"{rel}:{number}: includes {target}: {NEVER_INCLUDED[target]}"))
+            elif kind == "library" and target not in may:
                 out.append((rel, target, f"{rel}:{number}: {layer} includes a {target} header"))
     return out
 
@@ -215,9 +268,14 @@ def circles(edges):
 
 def main():
     src = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "src")
-    files, edges = scan(src)
-    bad = violations(edges) + unseen_by_app(edges)
-    rings = [" <-> ".join(ring) for ring in circles(edges)]
+    bad, rings, counted = [], [], set()
+    for build in ("linux", "windows"):
+        files, edges = scan(src, build)
+        counted |= set(files)
+        found = violations(edges, build) + unseen_by_app(edges)
+        bad += [b for b in found if b not in bad]
+        rings += [r for r in (" <-> ".join(ring) for ring in circles(edges)) if r not in rings]
+    files = counted
     failed = False
     for rel, target, message in bad:
         reason = EXCEPTIONS.get((rel, target))

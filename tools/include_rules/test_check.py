@@ -38,7 +38,7 @@ def run(files, exceptions=None, circle_exceptions=None):
 class IncludeRules(unittest.TestCase):
     def test_a_clean_tree_passes(self):
         code, out = run({"game/a.cpp": '#include "platform/user/u.h"\n', "platform/user/u.h": '#include "platform/base/b.h"\n',
-                         "platform/base/b.h": ""})
+                         "platform/base/b.h": "", "platform/win32/headers/platform/user/u.h": "#include <windows.h>\n"})
         self.assertEqual(code, 0, out)
         self.assertIn("0 rule violations, 0 include circles", out)
 
@@ -55,6 +55,27 @@ class IncludeRules(unittest.TestCase):
             "a circle": ({"platform/user/a.h": '#include "platform/user/b.h"\n', "platform/user/b.h": "",
                           "platform/user/b.cpp": '#include "platform/user/a.h"\n'},
                          "circle: platform/user/a <-> platform/user/b"),
+        }
+        for name, (files, expected) in cases.items():
+            with self.subTest(name):
+                code, out = run(files)
+                self.assertEqual(code, 1, out)
+                self.assertIn(expected, out)
+
+    def test_the_windows_build_never_reaches_the_linux_layer(self):
+        stand_in = {"platform/user/u.h": "", "platform/win32/headers/platform/user/u.h": "#include <windows.h>\n"}
+        code, out = run({"game/a.cpp": '#include "platform/user/u.h"\n', **stand_in})
+        self.assertEqual(code, 0, out)
+        cases = {
+            "a layer header without a stand-in": ({"game/a.cpp": '#include "platform/user/w.h"\n',
+                                                  "platform/user/w.h": ""},
+                                                 "the Windows build reaches platform/user/w.h of the Linux layer"),
+            "windowsx.h": ({"controls/c.cpp": "#include <windowsx.h>\n"}, "includes windowsx.h"),
+            "windows.h in the Linux layer": ({"platform/user/x.cpp": "#include <windows.h>\n"},
+                                             "user includes a windows header"),
+            "the Linux layer on the Windows side": ({"platform/win32/s.cpp": '#include "platform/gdi/g.h"\n',
+                                                     "platform/gdi/g.h": ""},
+                                                    "reaches platform/gdi/g.h of the Linux layer"),
         }
         for name, (files, expected) in cases.items():
             with self.subTest(name):
