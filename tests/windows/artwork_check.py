@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""Compares what the screen shows of the launcher with its artwork: inside the
+mask the background bitmap, outside it the desktop; the caption buttons' boxes
+must show their icons, so they are counted apart.
+
+    artwork_check.py SCREEN.png ORIGIN_X ORIGIN_Y ROOT_RGB RES_DIR BOX...
+
+BOX is "x,y,w,h" in window pixels; "skip:x,y,w,h" is a box not looked at
+(the login view's, whatever its engine shows). Prints the mismatches and
+exits 1 when any pixel outside the boxes differs, or when a box shows only the
+background.
+ImageMagick's convert reads the pictures.
+"""
+import subprocess
+import sys
+
+
+def pixels(path):
+    """(width, height, bytes of RGB) of a picture."""
+    size = subprocess.run(["identify", "-format", "%w %h\n", path], check=True, capture_output=True, text=True)
+    w, h = (int(v) for v in size.stdout.split()[:2])
+    data = subprocess.run(["convert", path + "[0]", "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
+    return w, h, data
+
+
+def main(argv):
+    screen_path, ox, oy, root, res = argv[1], int(argv[2]), int(argv[3]), argv[4], argv[5]
+    boxes = [tuple(int(v) for v in b.split(",")) for b in argv[6:] if not b.startswith("skip:")]
+    skipped = [tuple(int(v) for v in b[5:].split(",")) for b in argv[6:] if b.startswith("skip:")]
+    root_rgb = tuple(int(v) for v in root.split(","))
+    sw, sh, screen = pixels(screen_path)
+    aw, ah, art = pixels(f"{res}/129.bmp")
+    mw, mh, mask = pixels(f"{res}/184.bmp")
+    assert (aw, ah) == (mw, mh), "the mask lines up with the background"
+
+    def at(data, width, x, y):
+        i = (y * width + x) * 3
+        return tuple(data[i:i + 3])
+
+    def in_box(x, y, among):
+        return any(bx <= x < bx + bw and by <= y < by + bh for bx, by, bw, bh in among)
+
+    wrong = []
+    box_differs = [0] * len(boxes)
+    for y in range(ah):
+        for x in range(aw):
+            sx, sy = ox + x, oy + y
+            if not (0 <= sx < sw and 0 <= sy < sh):
+                wrong.append((x, y, "off the screen"))
+                continue
+            seen = at(screen, sw, sx, sy)
+            inside = at(mask, mw, x, y) != (0, 0, 0)
+            if in_box(x, y, skipped):
+                continue
+            if in_box(x, y, boxes):
+                for i, (bx, by, bw, bh) in enumerate(boxes):
+                    if bx <= x < bx + bw and by <= y < by + bh and seen != at(art, aw, x, y):
+                        box_differs[i] += 1
+                continue
+            want = at(art, aw, x, y) if inside else root_rgb
+            if seen != want:
+                wrong.append((x, y, f"{seen} instead of {want} ({'artwork' if inside else 'desktop'})"))
+    for x, y, what in wrong[:20]:
+        print(f"  window pixel {x},{y}: {what}")
+    print(f"{len(wrong)} of {aw * ah} pixels differ from the artwork and the desktop behind it")
+    failed = bool(wrong)
+    for (bx, by, bw, bh), differs in zip(boxes, box_differs):
+        share = differs / (bw * bh)
+        print(f"box {bx},{by} {bw}x{bh}: {share:.0%} of it shows something over the background")
+        failed = failed or share < 0.2
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The launcher on Windows (under Wine, on tests/windows/run-under-wine's
+# desktop): its window and shape, the artwork and the caption buttons, the
+# shortcut a start without arguments writes, minimise, and close.
+# Usage: launcher_test.sh path/to/velnariquorleth.exe
+set -u
+program=${1:?usage: launcher_test.sh VELNARIQUORLETH.EXE}
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../e2e/desktop.sh"
+[ -n "${WINEPREFIX:-}" ] && [ -n "${DISPLAY:-}" ] || { echo "FAILED: run under tests/windows/run-under-wine"; exit 1; }
+root_rgb=$(printf '%d,%d,%d' "0x${WINDOWS_DESKTOP_ROOT_COLOUR:1:2}" "0x${WINDOWS_DESKTOP_ROOT_COLOUR:3:2}" "0x${WINDOWS_DESKTOP_ROOT_COLOUR:5:2}")
+res=$here/../../res
+artifacts=${E2E_ARTIFACTS:-$e2e_tmp/artifacts}
+mkdir -p "$artifacts"
+desktop=$HOME/Desktop
+rm -f "$desktop/VelnariQuorleth.lnk"
+
+# start [ARGUMENTS]: the program under Wine; sets pid, wid and its place x0 y0.
+start() {
+  wine "$program" "$@" >"$e2e_tmp/launcher.out" 2>"$e2e_tmp/launcher.err" &
+  pid=$!
+  e2e_pids+=("$pid")
+  wid=
+  find_it() { wid=$(e2e_find_window VelnariQuorleth); [ -n "$wid" ]; }
+  if ! wait_until 60 find_it; then
+    echo "FAILED: the launcher's window did not appear"
+    tail -n 20 "$e2e_tmp/launcher.err"
+    exit 1
+  fi
+  e2e_geometry "$wid"
+  x0=$X y0=$Y
+}
+
+# The pointer away from the window, as a player's would be.
+xdotool mousemove 1900 1000
+start
+echo "launcher at $x0,$y0 size ${WIDTH}x$HEIGHT"
+check "title" test "$(e2e_title "$wid")" = VelnariQuorleth
+check "taskbar entry" wait_until 10 e2e_has_taskbar_entry "$wid"
+check "the window is as large as its artwork" test "${WIDTH}x$HEIGHT" = 1223x869
+check "the whole window is on the screen" test $((x0 >= 0 && y0 >= 0 && x0 + WIDTH <= 1920 && y0 + HEIGHT <= 1080)) = 1
+check "artwork painted" wait_until 10 e2e_pixel_is_not $((x0 + 300)) $((y0 + 600)) "$root_rgb"
+
+e2e_box LoginView view
+e2e_box LauncherMinimize minimise
+e2e_box LauncherClose close
+shape_matches() {
+  e2e_screenshot "$artifacts/launcher.png"
+  python3 "$here/artwork_check.py" "$artifacts/launcher.png" "$x0" "$y0" "$root_rgb" "$res" \
+    "$minimise_X,$minimise_Y,$minimise_W,$minimise_H" "$close_X,$close_Y,$close_W,$close_H" \
+    "skip:$view_X,$view_Y,$view_W,$view_H" >"$e2e_tmp/shape.txt"
+}
+check "the shape, the artwork and the caption buttons are what the player sees" wait_until 20 shape_matches ||
+  cat "$e2e_tmp/shape.txt"
+
+# A press on the artwork and a move drag the window by the pointer's travel;
+# the pointer passing over it before drags nothing.
+xdotool mousemove $((x0 + 300)) $((y0 + 600)) sleep 0.3 mousemove $((x0 + 320)) $((y0 + 610)) sleep 0.3
+check "hovering moves nothing" e2e_at "$wid" "$x0" "$y0"
+xdotool mousedown 1 sleep 0.3 mousemove_relative 40 30 sleep 0.3 mousemove_relative 110 70 sleep 0.3 mouseup 1
+check "a drag moves the window by the pointer's travel" wait_until 10 e2e_at "$wid" $((x0 + 150)) $((y0 + 100))
+xdotool mousemove 1900 1000
+e2e_geometry "$wid"
+x0=$X y0=$Y
+check "the artwork moved with it" wait_until 20 shape_matches || cat "$e2e_tmp/shape.txt"
+
+check "a start without arguments writes the shortcut" wait_until 20 test -s "$desktop/VelnariQuorleth.lnk"
+if command -v lnkinfo >/dev/null; then
+  lnkinfo "$desktop/VelnariQuorleth.lnk" >"$e2e_tmp/lnk.txt" 2>&1
+  exe_name=$(basename "$program")
+  check "the shortcut starts the program" grep -qi "Local path.*\\\\$exe_name\$" "$e2e_tmp/lnk.txt" ||
+    cat "$e2e_tmp/lnk.txt"
+  check "with the argument cc" grep -q "Command line arguments.*: cc\$" "$e2e_tmp/lnk.txt" || cat "$e2e_tmp/lnk.txt"
+else
+  e2e_skip "lnkinfo is not installed (scripts/bootstrap installs it)"
+fi
+
+# Minimise from the button, back from the taskbar, close from the button.
+xdotool mousemove $((x0 + minimise_X + minimise_W / 2)) $((y0 + minimise_Y + minimise_H / 2)) click 1
+check "minimise minimises" wait_until 10 e2e_iconic "$wid"
+xdotool windowactivate "$wid" 2>/dev/null || xdotool windowmap "$wid"
+check "restored from the taskbar, unchanged" wait_until 20 shape_matches || cat "$e2e_tmp/shape.txt"
+xdotool mousemove $((x0 + close_X + close_W / 2)) $((y0 + close_Y + close_H / 2)) click 1
+check "close ends the process" wait_until 20 e2e_gone "$pid"
+
+# The shortcut's own start ("cc") leaves the desktop alone.
+rm -f "$desktop/VelnariQuorleth.lnk"
+start cc
+check "a start with cc shows the launcher" wait_until 20 shape_matches || cat "$e2e_tmp/shape.txt"
+check "and writes no shortcut" test ! -e "$desktop/VelnariQuorleth.lnk"
+xdotool windowactivate --sync "$wid" 2>/dev/null
+xdotool key alt+F4
+check "Alt+F4 ends the process" wait_until 20 e2e_gone "$pid"
+e2e_finish
