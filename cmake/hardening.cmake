@@ -2,7 +2,12 @@
 # hardening=+all): a stack protector, checked format strings, fortified libc
 # calls, position-independent programs, and relocations resolved at load time
 # into a read-only table (full RELRO, bind-now). Sanitizer and fuzz builds
-# leave the fortified calls out: their own checks see more without them.
+# leave the fortified calls out: their own checks see more without them. The
+# flags are for ELF and glibc: a Windows build chooses its own.
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  return()
+endif()
+
 include(CheckPIESupported)
 check_pie_supported(LANGUAGES C CXX)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
