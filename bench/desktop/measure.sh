@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The desktop benchmark (desktop_bench.py) on a private desktop: Xvfb with
-# IceWM in a network namespace of its own, the demo site on loopback.
+# IceWM and a session bus in a network namespace of its own, the demo site on
+# loopback.
 # Usage: bench/desktop/measure.sh BUILD_DIR [runs] [trips] [results.json]
 # BENCH_PICTURES=DIR keeps the pictures of the awaited screens there;
 # BENCH_TRACE=SECONDS traces one start instead (see desktop_bench.py);

@@ -1,6 +1,7 @@
 # Sourced by the desktop tests and scripts: a private X desktop (Xvfb with
-# IceWM) with a known root colour, the login site on loopback, bounded waits,
-# screenshots and pixel reads. Everything started here ends with the shell.
+# IceWM and a session bus) with a known root colour, the login site on
+# loopback, bounded waits, screenshots and pixel reads. Everything started
+# here, and everything that starts in turn, ends with the shell.
 
 E2E_ROOT_COLOUR="#2e8b57"          # the desktop behind our windows
 E2E_ROOT_RGB="46,139,87"
@@ -26,18 +27,47 @@ e2e_tmp=$(mktemp -d "${TMPDIR:-/tmp}/velnariquorleth-e2e.XXXXXX")
 e2e_pids=()
 e2e_failures=0
 e2e_passes=0
+# Whatever this test starts, and whatever that starts in turn (the browser's
+# processes, a bus a library launched on its own), inherits this mark, so
+# none of them outlives the test unseen.
+export E2E_RUN_MARK=$e2e_tmp
 
 e2e_cleanup() {
-  local i
+  local status=$? i
   for ((i = ${#e2e_pids[@]} - 1; i >= 0; i--)); do
     kill "${e2e_pids[i]}" 2>/dev/null
   done
   for ((i = ${#e2e_pids[@]} - 1; i >= 0; i--)); do
     wait "${e2e_pids[i]}" 2>/dev/null
   done
+  e2e_end_strays || status=1
   rm -rf "$e2e_tmp"
+  exit "$status"
 }
 trap e2e_cleanup EXIT
+
+# The test's processes still running, one pid a line: those with its mark
+# (this shell's own environment holds an earlier mark at most). The list is
+# taken before grep and cut start, which carry the mark themselves.
+e2e_marked_processes() {
+  local environs=(/proc/[0-9]*/environ)
+  grep -lzxF "E2E_RUN_MARK=$e2e_tmp" "${environs[@]}" 2>/dev/null | cut -d/ -f3
+}
+# Once everything the test started itself has ended, what it started in turn
+# has a few seconds to follow; anything still there fails the test and is
+# killed.
+e2e_end_strays() {
+  local strays pid
+  wait_until 10 eval '[ -z "$(e2e_marked_processes)" ]' && return 0
+  strays=$(e2e_marked_processes)
+  [ -n "$strays" ] || return 0
+  echo "FAILED: processes outlived the test:"
+  for pid in $strays; do
+    echo "  $pid $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
+    kill -KILL "$pid" 2>/dev/null
+  done
+  return 1
+}
 trap 'exit 130' INT TERM
 
 # A test that cannot run here is skipped (77), except on CI, where it fails.
@@ -52,7 +82,7 @@ e2e_skip() {  # e2e_skip REASON
 
 e2e_require() {
   local tool
-  for tool in Xvfb icewm xdotool xprop xwininfo xsetroot import convert python3 "$@"; do
+  for tool in Xvfb icewm dbus-daemon xdotool xprop xwininfo xsetroot import convert python3 "$@"; do
     command -v "$tool" >/dev/null 2>&1 || e2e_skip "$tool is not installed (scripts/bootstrap installs it)"
   done
 }
@@ -86,7 +116,8 @@ e2e_finish() {
   ((e2e_failures == 0))
 }
 
-# A private home and a fresh display with IceWM and its taskbar. Set before:
+# A private home, a session bus and a fresh display with IceWM and its
+# taskbar. Set before:
 # E2E_SCREEN (default 1920x1080x24) and E2E_ICEWM_PREFERENCES (lines of
 # IceWM's preferences, such as TaskBarEnableSystemTray=0).
 e2e_start_desktop() {
@@ -100,8 +131,10 @@ e2e_start_desktop() {
   chmod 700 "$XDG_RUNTIME_DIR"
   export NO_AT_BRIDGE=1
   unset WAYLAND_DISPLAY
-  # No session bus of the caller's: its panel could show our tray icon.
+  # A session bus of the desktop's own, never the caller's (its panel could
+  # show our tray icon).
   unset DBUS_SESSION_BUS_ADDRESS
+  e2e_start_session_bus || return 1
   export ICEWM_PRIVCFG=$e2e_tmp/icewm
   mkdir -p "$ICEWM_PRIVCFG"
   printf '%s\n' "${E2E_ICEWM_PREFERENCES:-}" >"$ICEWM_PRIVCFG/preferences"
@@ -118,11 +151,31 @@ e2e_start_desktop() {
   wait_until 10 e2e_pixel_is 5 5 "$E2E_ROOT_RGB"
 }
 
-# A session bus of this desktop's own (at $XDG_RUNTIME_DIR/bus).
+# A session bus of this desktop's own at $XDG_RUNTIME_DIR/bus, as every
+# player's desktop has: with none, GLib starts one through dbus-launch where
+# dbus-x11 is installed, which writes into the home and outlives the test. It
+# starts no service by itself, so no test depends on the services installed.
+e2e_bus_pid=
 e2e_start_session_bus() {
-  dbus-daemon --session --nofork --nopidfile --address="unix:path=$XDG_RUNTIME_DIR/bus" --print-address=3 \
+  [ -n "$e2e_bus_pid" ] && return 0
+  cat >"$e2e_tmp/bus.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$XDG_RUNTIME_DIR/bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOF
+  dbus-daemon --config-file="$e2e_tmp/bus.conf" --nofork --nopidfile --print-address=3 \
     3>"$e2e_tmp/bus" >"$e2e_tmp/bus.log" 2>&1 &
-  e2e_pids+=($!)
+  e2e_bus_pid=$!
+  e2e_pids+=("$e2e_bus_pid")
   wait_until 10 test -s "$e2e_tmp/bus" || { echo "dbus-daemon did not start"; cat "$e2e_tmp/bus.log"; return 1; }
   DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$e2e_tmp/bus")
   export DBUS_SESSION_BUS_ADDRESS

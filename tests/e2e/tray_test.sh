@@ -13,10 +13,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/desktop.sh"
 e2e_private_network "$@"
 source "$here/game_road.sh"
-e2e_require curl dbus-daemon gdbus
+e2e_require curl gdbus
 E2E_ICEWM_PREFERENCES="TaskBarEnableSystemTray=0"
 e2e_start_desktop || exit 1
-e2e_start_session_bus || exit 1
 e2e_start_own_site || exit 1
 artifacts=${E2E_ARTIFACTS:-$e2e_tmp/artifacts}
 mkdir -p "$artifacts"

@@ -3,10 +3,10 @@
 # expects; moved elsewhere as a whole, the installed program still finds its
 # browser module, reads the operator's launcher.ini and shows the login page,
 # and a start without arguments puts its shortcut and menu entry in place.
-# Usage: install_test.sh BUILD_DIR BINDIR MODULE_DIR DATADIR MANDIR
+# Usage: install_test.sh BUILD_DIR PROGRAM_DIR MODULE_DIR DATADIR MANDIR
 set -u
-build=${1:?usage: install_test.sh BUILD_DIR BINDIR MODULE_DIR DATADIR MANDIR}
-bindir=$2 moduledir=$3 datadir=$4 mandir=$5
+build=${1:?usage: install_test.sh BUILD_DIR PROGRAM_DIR MODULE_DIR DATADIR MANDIR}
+programdir=$2 moduledir=$3 datadir=$4 mandir=$5
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../e2e/desktop.sh"
 source "$here/../e2e/game_road.sh"
@@ -21,21 +21,26 @@ if ! cmake --install "$build" --prefix "$prefix" >"$e2e_tmp/install.log" 2>&1; t
   exit 1
 fi
 
-expected=$(printf '%s\n' "$bindir/velnariquorleth" "$moduledir/velnariquorleth-webkit.so" \
+docdir=$datadir/doc/velnariquorleth
+expected=$(printf '%s\n' "$programdir/velnariquorleth" "$moduledir/velnariquorleth-webkit.so" \
   "$datadir/applications/velnariquorleth.desktop" "$datadir/metainfo/net.velnariquorleth.launcher.metainfo.xml" \
   "$datadir/icons/hicolor/48x48/apps/velnariquorleth.png" "$datadir/icons/hicolor/128x128/apps/velnariquorleth.png" \
-  "$datadir/icons/hicolor/256x256/apps/velnariquorleth.png" "$mandir/man1/velnariquorleth.1.gz" | sort)
+  "$datadir/icons/hicolor/256x256/apps/velnariquorleth.png" "$mandir/man6/velnariquorleth.6.gz" \
+  "$docdir/copyright" "$docdir/changelog.gz" | sort)
 actual=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)
-check "the installed tree is exactly the program, its module and its desktop files" test "$actual" = "$expected" ||
+check "the installed tree is exactly the program, its module, its desktop files and its documents" \
+  test "$actual" = "$expected" ||
   diff <(echo "$expected") <(echo "$actual")
-check "the program is executable" test -x "$prefix/$bindir/velnariquorleth"
+check "the program is executable" test -x "$prefix/$programdir/velnariquorleth"
 for size in 48 128 256; do
   check "the ${size}-pixel icon is ${size} x $size" \
     test "$(identify -format '%wx%h' "$prefix/$datadir/icons/hicolor/${size}x${size}/apps/velnariquorleth.png")" = "${size}x$size"
 done
-version=$("$prefix/$bindir/velnariquorleth" --version | awk '{print $2}')
-check "the man page is compressed and names version $version" \
-  sh -c "gzip -dc '$prefix/$mandir/man1/velnariquorleth.1.gz' | grep -q '^\\.TH VELNARIQUORLETH 1 .*$version'"
+version=$("$prefix/$programdir/velnariquorleth" --version | awk '{print $2}')
+check "the man page is a game's (section 6), compressed, and names version $version" \
+  sh -c "gzip -dc '$prefix/$mandir/man6/velnariquorleth.6.gz' | grep -q '^\\.TH VELNARIQUORLETH 6 .*$version'"
+check "the changelog is compressed and its latest entry is version $version" \
+  sh -c "gzip -dc '$prefix/$docdir/changelog.gz' | head -n1 | grep -q '^velnariquorleth ($version) '"
 check "the metadata's latest release is version $version" \
   grep -q "<release version=\"$version\"" "$prefix/$datadir/metainfo/net.velnariquorleth.launcher.metainfo.xml"
 check "the desktop entry starts the launcher with cc" grep -qx 'Exec=velnariquorleth cc' \
@@ -44,7 +49,7 @@ check "the desktop entry starts the launcher with cc" grep -qx 'Exec=velnariquor
 # The whole tree moves; nothing in it names where it was installed.
 moved=$e2e_tmp/moved
 mv "$prefix" "$moved"
-program=$moved/$bindir/velnariquorleth
+program=$moved/$programdir/velnariquorleth
 
 # The operator's login page, in the system's configuration folder.
 e2e_start_desktop || exit 1
