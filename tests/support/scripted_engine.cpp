@@ -34,7 +34,8 @@ Page Site::Lookup(const std::string& url) const {
   return plain;
 }
 
-ScriptedEngine::ScriptedEngine(HWND pane, EngineEvents* events) : pane_(pane), events_(events) {
+ScriptedEngine::ScriptedEngine(HWND pane, EngineEvents* events)
+    : pane_(pane), events_(events), widget_(NewScriptedWidget()) {
   Live().push_back(this);
 }
 

@@ -11,9 +11,11 @@
 
 #include "browser/engine/engine.h"
 #include "browser/web_browser_interfaces.h"
-#include "platform/host/host.h"
-
 class CHtmlView;
+
+namespace host {
+class NativeChild;
+}
 
 namespace browser::scripted {
 
@@ -65,7 +67,7 @@ class ScriptedEngine : public Engine {
   BodyKind TopBody() const override { return body_; }
   bool SetBodyAttribute(const std::string& name, const std::string& value) override;
   bool SetBodyStyle(const std::string& property, const std::string& value) override;
-  host::NativeChild* Widget() override { return &widget_; }
+  host::NativeChild* Widget() override { return widget_.get(); }
   void Disconnect() override;
 
   // What the page does; each posts its events.
@@ -104,7 +106,9 @@ class ScriptedEngine : public Engine {
 
   HWND pane_;
   EngineEvents* events_;
-  host::NativeChild widget_;
+  // What a host places over the pane; none on Windows, where an engine's
+  // browser is a child window of the pane itself.
+  std::shared_ptr<host::NativeChild> widget_;
   std::vector<Step> steps_;
   bool posted_ = false;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
@@ -119,6 +123,9 @@ class ScriptedEngine : public Engine {
   std::vector<std::string> log_;
   std::vector<std::string> opened_;
 };
+
+// A widget for a new engine, as the platform has them (scripted_widget.cpp).
+std::shared_ptr<host::NativeChild> NewScriptedWidget();
 
 // Makes every new view's engine a scripted one.
 void InstallScriptedEngine();

@@ -44,10 +44,12 @@ LAYERS = {
     # names (headers/), what the framework needs beside it, and the entry.
     "platform/win32": "win32",
     "win_main.cpp": "main",
+    "win_program.h": "main",
+    "win_program.cpp": "main",
 }
 
 # What each build compiles: the other build's own folders are left out.
-WINDOWS_ONLY = ("platform/win32", "win_main.cpp")
+WINDOWS_ONLY = ("platform/win32", "win_main.cpp", "win_program.h", "win_program.cpp")
 LINUX_ONLY = ("main.cpp", "platform/base", "platform/kernel", "platform/gdi", "platform/host", "platform/resources",
               "platform/user", "platform/com", "platform/shell", "platform/inet", "browser/engine/webkit")
 # Where the Windows build finds a "platform/..." header first.
