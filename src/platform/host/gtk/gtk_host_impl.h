@@ -90,6 +90,9 @@ bool IconArgbBytes(HICON icon, int* width, int* height, std::vector<unsigned cha
 // gtk_display.cpp: device pixels to a pixel of ours, on every side.
 int ScreenScale();
 
+// gtk_modal.cpp: a menu text with the platform's "&" marks in GTK's "_" form.
+std::string Mnemonic(const std::string& text);
+
 // gtk_windows.cpp
 // The layer's narrow strings are UTF-8; anything else is taken as GB18030.
 std::string ToUtf8(const std::string& text);

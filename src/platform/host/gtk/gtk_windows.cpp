@@ -136,6 +136,27 @@ void Show(TopWindow* w) {
   gtk_window_set_focus(GTK_WINDOW(w->window), nullptr);
 }
 
+// Where the X server has the window now, which the window manager may have
+// chosen (off a panel, or a compositor's own placement): the layer takes it.
+// GDK gives a top-level window's configure in root coordinates.
+gboolean OnConfigure(GtkWidget*, GdkEventConfigure* e, gpointer data) {
+  auto* w = static_cast<TopWindow*>(data);
+  if (!w->known || !w->shown || w->askedIconified) return FALSE;
+  RECT now{e->x, e->y, e->x + e->width, e->y + e->height};
+  // The X window may be cut to the shape (XRect): at that size it stands
+  // for the layer's whole window.
+  RECT layer = now;
+  if (Width(now) == Width(w->placed) && Height(now) == Height(w->placed)) {
+    layer.right = now.left + (w->state.rect.right - w->state.rect.left);
+    layer.bottom = now.top + (w->state.rect.bottom - w->state.rect.top);
+  }
+  w->placed = now;
+  w->state.rect = layer;
+  port::WindowPlaced(w->hwnd, layer);
+  w->impl->delivered = true;
+  return FALSE;
+}
+
 // With tracing on, each X window a top-level window gets and loses, so that a
 // window replaced under a test can be told from one the layer made anew.
 void TraceXWindow(GtkWidget* widget, const char* what, TopWindow* w) {
@@ -171,6 +192,7 @@ void GtkHost::WindowCreated(HWND hwnd) {
   gtk_container_add(GTK_CONTAINER(w->window), w->fixed);
   gtk_widget_show(w->fixed);
   g_signal_connect(w->window, "draw", G_CALLBACK(OnDraw), w.get());
+  g_signal_connect(w->window, "configure-event", G_CALLBACK(OnConfigure), w.get());
   ConnectInput(w.get());
   if (impl_->trace) {
     g_signal_connect(w->window, "realize", G_CALLBACK(OnRealize), w.get());
@@ -191,6 +213,8 @@ void GtkHost::WindowDestroyed(HWND hwnd) {
     if (GtkWidget* parent = gtk_widget_get_parent(entry.widget)) gtk_container_remove(GTK_CONTAINER(parent), entry.widget);
     entry.top = nullptr;
   }
+  // A window that is gone takes no presses: its icons go with it.
+  std::erase_if(impl_->icons, [hwnd](const auto& icon) { return icon.first.first == hwnd; });
   std::unique_ptr<TopWindow> owned = std::move(impl_->windows[hwnd]);
   impl_->windows.erase(hwnd);
   if (impl_->trace) TraceXWindow(owned->window, "destroyed", owned.get());
