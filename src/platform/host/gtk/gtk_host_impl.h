@@ -30,7 +30,11 @@ struct TopWindow {
   bool shown = false;                 // gtk_widget_show'n (mapped or iconic)
   bool askedIconified = false;        // what we last told the window manager
   bool askedMaximized = false;
-  RECT placed{};                      // the geometry last given to GTK
+  RECT placed{};                      // the geometry last given to GTK, or reported
+  // X request serials: of our last request that moves, sizes or changes the
+  // state of the window, and of the last ConfigureNotify seen for it.
+  unsigned long askedSerial = 0;
+  unsigned long configureSerial = 0;
   bool shaped = false;
   RECT shapeBounds{};                 // window coordinates
   std::string title;

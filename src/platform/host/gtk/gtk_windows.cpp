@@ -99,6 +99,22 @@ RECT XRect(const TopWindow* w, const RECT& rect) {
   return r;
 }
 
+// The layer's rectangle for an X window's geometry: the X window may be cut
+// to the shape (XRect), and at that size it stands for the layer's whole one.
+RECT LayerRect(const TopWindow* w, const RECT& x) {
+  RECT cut = XRect(w, w->state.rect);
+  if (Width(x) != Width(cut) || Height(x) != Height(cut)) return x;
+  return {x.left, x.top, x.left + (w->state.rect.right - w->state.rect.left),
+          x.top + (w->state.rect.bottom - w->state.rect.top)};
+}
+
+// After a request of ours that moves, sizes or changes the state of the
+// window: configures from before it are out of date.
+void MarkAsked(TopWindow* w) {
+  GdkDisplay* display = gdk_display_get_default();
+  if (GDK_IS_X11_DISPLAY(display)) w->askedSerial = XNextRequest(GDK_DISPLAY_XDISPLAY(display)) - 1;
+}
+
 void ApplyGeometry(TopWindow* w, const RECT& layerRect, bool maximized) {
   RECT rect = XRect(w, layerRect);
   GdkGeometry g{};
@@ -110,6 +126,21 @@ void ApplyGeometry(TopWindow* w, const RECT& layerRect, bool maximized) {
   int hints = GDK_HINT_POS | GDK_HINT_USER_POS | GDK_HINT_USER_SIZE;
   if (!maximized) hints |= GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE;
   gtk_window_set_geometry_hints(GTK_WINDOW(w->window), nullptr, &g, static_cast<GdkWindowHints>(hints));
+  // GTK hands them to X later; a maximise asked right after must find the
+  // window resizable already.
+  if (GdkWindow* gdkWindow = gtk_widget_get_window(w->window))
+    gdk_window_set_geometry_hints(gdkWindow, &g, static_cast<GdkWindowHints>(hints));
+  // A shown window is maximised where the window manager puts it (below a
+  // top panel, say), and it keeps the place to restore to; asking for a
+  // place would only undo that. Once maximised, the layer hears that it
+  // stays, as from a window manager that refused.
+  if (maximized && gtk_widget_get_mapped(w->window)) {
+    if (w->askedMaximized && !SameRect(rect, w->placed) && w->placed.right > w->placed.left) {
+      port::WindowPlaced(w->hwnd, LayerRect(w, w->placed));
+      w->impl->delivered = true;
+    }
+    return;
+  }
   if (SameRect(rect, w->placed)) return;
   w->placed = rect;
   gtk_window_move(GTK_WINDOW(w->window), rect.left, rect.top);
@@ -120,6 +151,7 @@ void ApplyGeometry(TopWindow* w, const RECT& layerRect, bool maximized) {
   // with both gets the place.
   if (gtk_widget_get_mapped(w->window))
     gdk_window_move_resize(gtk_widget_get_window(w->window), rect.left, rect.top, Width(rect), Height(rect));
+  MarkAsked(w);
 }
 
 void Show(TopWindow* w) {
@@ -128,9 +160,11 @@ void Show(TopWindow* w) {
   w->shown = true;
   // Mapped again, a window can come back where the window manager last had
   // it (a window hidden while maximised comes back at 0,0): ask again.
-  if (gtk_widget_get_mapped(w->window) && w->placed.right > w->placed.left)
+  if (gtk_widget_get_mapped(w->window) && w->placed.right > w->placed.left) {
     gdk_window_move_resize(gtk_widget_get_window(w->window), w->placed.left, w->placed.top, Width(w->placed),
                            Height(w->placed));
+    MarkAsked(w);
+  }
   // GTK gives the first focusable child (an engine's widget) the focus on
   // show; the keyboard starts with the layer's own focus window instead.
   gtk_window_set_focus(GTK_WINDOW(w->window), nullptr);
@@ -142,19 +176,28 @@ void Show(TopWindow* w) {
 gboolean OnConfigure(GtkWidget*, GdkEventConfigure* e, gpointer data) {
   auto* w = static_cast<TopWindow*>(data);
   if (!w->known || !w->shown || w->askedIconified) return FALSE;
+  // Sent before the server had our last request: a place we have left.
+  if (w->configureSerial < w->askedSerial) return FALSE;
   RECT now{e->x, e->y, e->x + e->width, e->y + e->height};
-  // The X window may be cut to the shape (XRect): at that size it stands
-  // for the layer's whole window.
-  RECT layer = now;
-  if (Width(now) == Width(w->placed) && Height(now) == Height(w->placed)) {
-    layer.right = now.left + (w->state.rect.right - w->state.rect.left);
-    layer.bottom = now.top + (w->state.rect.bottom - w->state.rect.top);
+  RECT layer = LayerRect(w, now);
+  if (w->impl->trace && !SameRect(now, w->placed)) {
+    std::fprintf(stderr, "velnariquorleth: window %p \"%s\" placed at %ld,%ld %ldx%ld%s\n", static_cast<void*>(w->hwnd),
+                 w->title.c_str(), now.left, now.top, now.right - now.left, now.bottom - now.top,
+                 e->send_event ? " (window manager)" : "");
+    std::fflush(stderr);
   }
   w->placed = now;
   w->state.rect = layer;
   port::WindowPlaced(w->hwnd, layer);
   w->impl->delivered = true;
   return FALSE;
+}
+
+// The serial of each ConfigureNotify, which GDK's event does not carry.
+GdkFilterReturn SeeConfigureSerial(GdkXEvent* xevent, GdkEvent*, gpointer data) {
+  auto* x = static_cast<XEvent*>(xevent);
+  if (x->type == ConfigureNotify) static_cast<TopWindow*>(data)->configureSerial = x->xconfigure.serial;
+  return GDK_FILTER_CONTINUE;
 }
 
 // With tracing on, each X window a top-level window gets and loses, so that a
@@ -199,6 +242,8 @@ void GtkHost::WindowCreated(HWND hwnd) {
     g_signal_connect(w->window, "unrealize", G_CALLBACK(OnUnrealize), w.get());
   }
   gtk_widget_realize(w->window);
+  if (GdkWindow* g = gtk_widget_get_window(w->window); g && GDK_IS_X11_WINDOW(g))
+    gdk_window_add_filter(g, SeeConfigureSerial, w.get());
   if (impl_->cursor) ApplyCursor(w.get(), impl_->cursor);
   impl_->windows[hwnd] = std::move(w);
 }
@@ -223,6 +268,8 @@ void GtkHost::WindowDestroyed(HWND hwnd) {
   g_signal_handlers_disconnect_matched(owned->window, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, owned.get());
   if (GdkFrameClock* clock = gtk_widget_get_frame_clock(owned->window))
     g_signal_handlers_disconnect_matched(clock, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, owned.get());
+  if (GdkWindow* g = gtk_widget_get_window(owned->window); g && GDK_IS_X11_WINDOW(g))
+    gdk_window_remove_filter(g, SeeConfigureSerial, owned.get());
   gtk_widget_destroy(owned->window);
   if (owned->image) cairo_surface_destroy(owned->image);
 }
@@ -255,10 +302,12 @@ void GtkHost::WindowChanged(HWND hwnd, const TopLevelState& s) {
       // Back to normal: unmaximize, the normal geometry, then show.
       if (w->askedMaximized) {
         gtk_window_unmaximize(window);
+        MarkAsked(w);
         w->askedMaximized = false;
       }
       if (w->askedIconified) {
         gtk_window_deiconify(window);
+        MarkAsked(w);
         w->askedIconified = false;
       }
       ApplyGeometry(w, s.rect, false);
@@ -270,6 +319,7 @@ void GtkHost::WindowChanged(HWND hwnd, const TopLevelState& s) {
       if (!w->askedMaximized) ApplyGeometry(w, s.rect, false);
       if (!w->askedIconified) {
         gtk_window_iconify(window);
+        MarkAsked(w);
         w->askedIconified = true;
       }
       Show(w);
@@ -279,11 +329,13 @@ void GtkHost::WindowChanged(HWND hwnd, const TopLevelState& s) {
       // only told the state.
       if (w->askedIconified) {
         gtk_window_deiconify(window);
+        MarkAsked(w);
         w->askedIconified = false;
       }
       ApplyGeometry(w, s.rect, true);
       if (!w->askedMaximized) {
         gtk_window_maximize(window);
+        MarkAsked(w);
         w->askedMaximized = true;
       }
       Show(w);
