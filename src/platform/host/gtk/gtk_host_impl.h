@@ -37,6 +37,10 @@ struct TopWindow {
   unsigned long configureSerial = 0;
   bool shaped = false;
   RECT shapeBounds{};                 // window coordinates
+  // On a compositing desktop the window has an alpha channel: outside its
+  // shape it is transparent (compositors of X windows may ignore X shapes).
+  bool argb = false;
+  cairo_surface_t* shapeAlpha = nullptr;  // A8, opaque inside the shape
   std::string title;
   bool painted = false;               // its first surface has been drawn
 };
@@ -101,5 +105,7 @@ std::string Mnemonic(const std::string& text);
 // The layer's narrow strings are UTF-8; anything else is taken as GB18030.
 std::string ToUtf8(const std::string& text);
 void ApplyCursor(TopWindow* w, GdkCursor* cursor);
+// Tells the layer where the X server has the window, if not where we think.
+void SyncPlace(TopWindow* w);
 
 }  // namespace host

@@ -70,6 +70,10 @@ void OnAfterFirstPaint(GdkFrameClock* clock, gpointer data) {
 gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
   auto* w = static_cast<TopWindow*>(data);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  if (w->argb && w->shapeAlpha) {
+    cairo_set_source_rgba(cr, 0, 0, 0, 0);
+    cairo_paint(cr);
+  }
   if (w->image) {
     cairo_set_source_surface(cr, w->image, 0, 0);
     // At a scale of n each of our pixels is n x n alike, never blurred.
@@ -77,7 +81,14 @@ gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
   } else {
     cairo_set_source_rgb(cr, 0, 0, 0);
   }
-  cairo_paint(cr);
+  if (w->argb && w->shapeAlpha) {
+    cairo_pattern_t* mask = cairo_pattern_create_for_surface(w->shapeAlpha);
+    cairo_pattern_set_filter(mask, CAIRO_FILTER_NEAREST);
+    cairo_mask(cr, mask);
+    cairo_pattern_destroy(mask);
+  } else {
+    cairo_paint(cr);
+  }
   if (!w->painted && w->image) {
     w->painted = true;
     if (GdkFrameClock* clock = gtk_widget_get_frame_clock(widget))
@@ -170,26 +181,31 @@ void Show(TopWindow* w) {
   gtk_window_set_focus(GTK_WINDOW(w->window), nullptr);
 }
 
+void ReportPlace(TopWindow* w, const RECT& now, const char* how) {
+  if (w->impl->trace && !SameRect(now, w->placed)) {
+    std::fprintf(stderr, "velnariquorleth: window %p \"%s\" placed at %ld,%ld %ldx%ld (%s)\n", static_cast<void*>(w->hwnd),
+                 w->title.c_str(), now.left, now.top, now.right - now.left, now.bottom - now.top, how);
+    std::fflush(stderr);
+  }
+  RECT layer = LayerRect(w, now);
+  w->placed = now;
+  w->state.rect = layer;
+  port::WindowPlaced(w->hwnd, layer);
+  w->impl->delivered = true;
+}
+
 // Where the X server has the window now, which the window manager may have
 // chosen (off a panel, or a compositor's own placement): the layer takes it.
-// GDK gives a top-level window's configure in root coordinates.
+// The place is asked of the server: a configure's own coordinates can be
+// relative to a window manager's frame (weston's), or out of date.
 gboolean OnConfigure(GtkWidget*, GdkEventConfigure* e, gpointer data) {
   auto* w = static_cast<TopWindow*>(data);
   if (!w->known || !w->shown || w->askedIconified) return FALSE;
   // Sent before the server had our last request: a place we have left.
   if (w->configureSerial < w->askedSerial) return FALSE;
-  RECT now{e->x, e->y, e->x + e->width, e->y + e->height};
-  RECT layer = LayerRect(w, now);
-  if (w->impl->trace && !SameRect(now, w->placed)) {
-    std::fprintf(stderr, "velnariquorleth: window %p \"%s\" placed at %ld,%ld %ldx%ld%s\n", static_cast<void*>(w->hwnd),
-                 w->title.c_str(), now.left, now.top, now.right - now.left, now.bottom - now.top,
-                 e->send_event ? " (window manager)" : "");
-    std::fflush(stderr);
-  }
-  w->placed = now;
-  w->state.rect = layer;
-  port::WindowPlaced(w->hwnd, layer);
-  w->impl->delivered = true;
+  gint x = e->x, y = e->y;
+  if (GdkWindow* g = gtk_widget_get_window(w->window)) gdk_window_get_origin(g, &x, &y);
+  ReportPlace(w, {x, y, x + e->width, y + e->height}, e->send_event ? "window manager" : "server");
   return FALSE;
 }
 
@@ -216,6 +232,19 @@ void OnUnrealize(GtkWidget* widget, gpointer data) {
 
 }  // namespace
 
+// A window manager can move its frame and tell the window nothing (weston's
+// does): before a press is taken, and when the pointer comes in, the place
+// is asked of the server.
+void SyncPlace(TopWindow* w) {
+  if (!w->known || !w->shown || w->askedIconified || w->placed.right <= w->placed.left) return;
+  GdkWindow* g = gtk_widget_get_window(w->window);
+  if (!g || !gtk_widget_get_mapped(w->window)) return;
+  gint x = 0, y = 0;
+  gdk_window_get_origin(g, &x, &y);
+  if (x == w->placed.left && y == w->placed.top) return;
+  ReportPlace(w, {x, y, x + (w->placed.right - w->placed.left), y + (w->placed.bottom - w->placed.top)}, "asked");
+}
+
 void ApplyCursor(TopWindow* w, GdkCursor* cursor) {
   if (GdkWindow* g = gtk_widget_get_window(w->window)) gdk_window_set_cursor(g, cursor);
 }
@@ -231,6 +260,13 @@ void GtkHost::WindowCreated(HWND hwnd) {
   gtk_widget_set_app_paintable(w->window, TRUE);
   gtk_window_set_skip_taskbar_hint(window, TRUE);
   gtk_window_set_skip_pager_hint(window, TRUE);
+  // Compositors of X windows (weston's Xwayland) can ignore X shapes; a
+  // window with an alpha channel is cut wherever it is drawn transparent.
+  GdkScreen* screen = gtk_widget_get_screen(w->window);
+  if (GdkVisual* rgba = gdk_screen_get_rgba_visual(screen); rgba && gdk_screen_is_composited(screen)) {
+    gtk_widget_set_visual(w->window, rgba);
+    w->argb = true;
+  }
   w->fixed = gtk_fixed_new();
   gtk_container_add(GTK_CONTAINER(w->window), w->fixed);
   gtk_widget_show(w->fixed);
@@ -272,6 +308,7 @@ void GtkHost::WindowDestroyed(HWND hwnd) {
     gdk_window_remove_filter(g, SeeConfigureSerial, owned.get());
   gtk_widget_destroy(owned->window);
   if (owned->image) cairo_surface_destroy(owned->image);
+  if (owned->shapeAlpha) cairo_surface_destroy(owned->shapeAlpha);
 }
 
 void GtkHost::WindowChanged(HWND hwnd, const TopLevelState& s) {
@@ -368,6 +405,15 @@ void GtkHost::SetShape(HWND hwnd, const gdi::Region* shape) {
   if (!w) return;
   w->shaped = shape != nullptr;
   w->shapeBounds = shape ? shape->Bounds() : RECT{};
+  if (w->shapeAlpha) cairo_surface_destroy(w->shapeAlpha);
+  w->shapeAlpha = nullptr;
+  if (w->argb && shape && w->shapeBounds.right > 0 && w->shapeBounds.bottom > 0) {
+    w->shapeAlpha = cairo_image_surface_create(CAIRO_FORMAT_A8, w->shapeBounds.right, w->shapeBounds.bottom);
+    cairo_t* cr = cairo_create(w->shapeAlpha);
+    for (const RECT& r : shape->Rects()) cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+  }
   if (!SetXShape(w->window, shape)) {
     cairo_region_t* region = shape ? CairoRegion(*shape) : nullptr;
     gtk_widget_shape_combine_region(w->window, region);
