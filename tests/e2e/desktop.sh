@@ -22,6 +22,8 @@ e2e_box() {
 # The middle of the launcher's minimise button, in window pixels.
 e2e_box LauncherMinimize E2E_MINIMISE
 E2E_MINIMISE_AT_X=$((E2E_MINIMISE_X + E2E_MINIMISE_W / 2)) E2E_MINIMISE_AT_Y=$((E2E_MINIMISE_Y + E2E_MINIMISE_H / 2))
+e2e_box LauncherClose E2E_CLOSE
+E2E_CLOSE_AT_X=$((E2E_CLOSE_X + E2E_CLOSE_W / 2)) E2E_CLOSE_AT_Y=$((E2E_CLOSE_Y + E2E_CLOSE_H / 2))
 
 e2e_tmp=$(mktemp -d "${TMPDIR:-/tmp}/velnariquorleth-e2e.XXXXXX")
 e2e_pids=()
@@ -144,11 +146,44 @@ e2e_start_desktop() {
   e2e_pids+=($!)
   wait_until 30 test -s "$e2e_tmp/display" || { echo "Xvfb did not start"; cat "$e2e_tmp/xvfb.log"; return 1; }
   export DISPLAY=":$(head -n1 "$e2e_tmp/display")"
-  icewm >"$e2e_tmp/icewm.log" 2>&1 &
-  e2e_pids+=($!)
-  wait_until 30 e2e_has_workarea || { echo "IceWM did not start"; cat "$e2e_tmp/icewm.log"; return 1; }
+  case "${E2E_WM:-icewm}" in
+    icewm)
+      icewm >"$e2e_tmp/icewm.log" 2>&1 &
+      e2e_pids+=($!)
+      wait_until 30 e2e_has_workarea || { echo "IceWM did not start"; cat "$e2e_tmp/icewm.log"; return 1; }
+      ;;
+    openbox)
+      e2e_start_openbox || return 1
+      ;;
+  esac
   xsetroot -solid "$E2E_ROOT_COLOUR"
-  wait_until 10 e2e_pixel_is 5 5 "$E2E_ROOT_RGB"
+  wait_until 10 e2e_pixel_is 5 200 "$E2E_ROOT_RGB"
+}
+
+# Openbox with tint2 along the top, reserving its E2E_PANEL_HEIGHT (30) rows
+# as GNOME's top bar or a top xfce panel does: the window manager keeps
+# windows below it.
+E2E_PANEL_HEIGHT=${E2E_PANEL_HEIGHT:-30}
+e2e_start_openbox() {
+  openbox --sm-disable >"$e2e_tmp/openbox.log" 2>&1 &
+  e2e_pids+=($!)
+  wait_until 30 eval 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+    { echo "Openbox did not start"; cat "$e2e_tmp/openbox.log"; return 1; }
+  cat >"$e2e_tmp/tint2rc" <<TINT2
+panel_items = T
+panel_position = top center horizontal
+panel_size = 100% $E2E_PANEL_HEIGHT
+panel_dock = 0
+wm_menu = 0
+strut_policy = follow_size
+panel_layer = top
+autohide = 0
+taskbar_mode = single_desktop
+TINT2
+  tint2 -c "$e2e_tmp/tint2rc" >"$e2e_tmp/tint2.log" 2>&1 &
+  e2e_pids+=($!)
+  e2e_panel_reserved() { e2e_workarea && [ "$WA_Y" = "$E2E_PANEL_HEIGHT" ]; }
+  wait_until 30 e2e_panel_reserved || { echo "tint2 reserved no rows"; cat "$e2e_tmp/tint2.log"; return 1; }
 }
 
 # A session bus of this desktop's own at $XDG_RUNTIME_DIR/bus, as every

@@ -73,6 +73,21 @@ void HeadlessHost::AltF4() {
 void HeadlessHost::RequestClose(HWND hwnd) { port::CloseRequested(hwnd); }
 void HeadlessHost::RequestShowState(HWND hwnd, ShowState state) { port::ShowStateRequested(hwnd, state); }
 
+void HeadlessHost::PlaceByDesktop(HWND hwnd, RECT rect) {
+  windows_[hwnd].state.rect = rect;
+  port::WindowPlaced(hwnd, rect);
+}
+
+void HeadlessHost::PressNotifyIcon(HWND hwnd, UINT id, UINT mouseMessage, POINT screen) {
+  auto it = icons_.find({hwnd, id});
+  if (it != icons_.end()) port::NotifyIconPressed(it->second, mouseMessage, screen);
+}
+
+void HeadlessHost::ChooseInNotifyIconMenu(HWND hwnd, UINT id, UINT commandId) {
+  auto it = icons_.find({hwnd, id});
+  if (it != icons_.end()) port::NotifyIconMenuChosen(it->second, commandId);
+}
+
 const HeadlessHost::WindowRecord* HeadlessHost::Record(HWND hwnd) const {
   auto it = windows_.find(hwnd);
   return it == windows_.end() ? nullptr : &it->second;
@@ -87,7 +102,14 @@ std::vector<HWND> HeadlessHost::TaskbarEntries() const {
 
 void HeadlessHost::WindowCreated(HWND hwnd) { windows_[hwnd] = WindowRecord{}; }
 void HeadlessHost::WindowDestroyed(HWND hwnd) { windows_.erase(hwnd); }
-void HeadlessHost::WindowChanged(HWND hwnd, const TopLevelState& state) { windows_[hwnd].state = state; }
+void HeadlessHost::WindowChanged(HWND hwnd, const TopLevelState& state) {
+  windows_[hwnd].state = state;
+  bool shown = state.show == ShowState::Normal || state.show == ShowState::Maximized;
+  if (shown && state.rect.top < reservedTop_) {
+    LONG down = reservedTop_ - state.rect.top;
+    PlaceByDesktop(hwnd, {state.rect.left, state.rect.top + down, state.rect.right, state.rect.bottom + down});
+  }
+}
 void HeadlessHost::SetTitle(HWND hwnd, const std::string& title) { windows_[hwnd].title = title; }
 
 void HeadlessHost::SetIcons(HWND hwnd, HICON big, HICON small) {

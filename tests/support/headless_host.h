@@ -66,6 +66,16 @@ class HeadlessHost : public Host {
   // What the desktop asks of a window (taskbar, window manager).
   void RequestClose(HWND hwnd);
   void RequestShowState(HWND hwnd, ShowState state);
+  // The window manager puts a top-level window elsewhere than the layer
+  // asked; the layer hears of it as from the display server.
+  void PlaceByDesktop(HWND hwnd, RECT rect);
+  // A panel along the top whose rows the window manager keeps windows off
+  // (0: none): a shown window asked above them is put just below.
+  void ReserveTopRows(int rows) { reservedTop_ = rows; }
+  // The desktop's own presses on a notification icon and choices in the
+  // icon's menu that it shows itself, as a panel on the session bus sends them.
+  void PressNotifyIcon(HWND hwnd, UINT id, UINT mouseMessage, POINT screen);
+  void ChooseInNotifyIconMenu(HWND hwnd, UINT id, UINT commandId);
 
   // Scripted answers to modal questions; unanswered ones take the first button.
   void AnswerNextMessageBox(int answer) { boxAnswers_.push_back(answer); }
@@ -131,6 +141,7 @@ class HeadlessHost : public Host {
   std::map<std::pair<HWND, UINT>, NotifyIconRequest> icons_;
   std::vector<std::string> iconLog_;
   NotifyIconShown tray_ = NotifyIconShown::XEmbedTray;
+  int reservedTop_ = 0;
 };
 
 }  // namespace host

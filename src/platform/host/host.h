@@ -42,6 +42,9 @@ struct NotifyIconRequest {
   UINT callbackMessage = 0;
   HICON icon = nullptr;
   std::string tip;
+  // What the window's right press on the icon shows, for desktops that show
+  // an icon's menu themselves; empty when it shows none.
+  std::vector<MenuItem> menu;
 };
 
 // A native child placed over a top-level surface (a browser engine's widget).

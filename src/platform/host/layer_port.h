@@ -23,10 +23,21 @@ void CloseRequested(HWND topLevel);
 void ShowStateRequested(HWND topLevel, ShowState state);
 void ActivationChanged(HWND topLevel, bool active);
 
+// Where a top-level window is now, as the display server says (the window
+// manager may have put it elsewhere than asked), in screen coordinates and
+// the layer's size (not the size a host cut its native window to).
+void WindowPlaced(HWND topLevel, RECT rect);
+
 // A press on a notification icon at `screen`: the pointer is put there (the
 // window reads it for a menu at the pointer) and the icon's callback message
 // is posted with `mouseMessage` (WM_LBUTTONDOWN or WM_RBUTTONDOWN).
+// A right press is dropped while a popup menu is open or while another one
+// of the same icon waits.
 void NotifyIconPressed(const NotifyIconRequest& icon, UINT mouseMessage, POINT screen);
+
+// An item of the icon's menu (NotifyIconRequest::menu) was chosen where the
+// desktop showed that menu itself: the window's own menu gives the choice.
+void NotifyIconMenuChosen(const NotifyIconRequest& icon, UINT commandId);
 
 // True when input or a message waits for the layer's message loop.
 bool HasWork();

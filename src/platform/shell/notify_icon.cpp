@@ -1,6 +1,8 @@
 #include "platform/shell/notify_icon.h"
 
 #include "platform/host/host.h"
+#include "platform/user/menu_tracking.h"
+#include "platform/user/user.h"
 
 BOOL Shell_NotifyIconA(DWORD message, NOTIFYICONDATAA* data) {
   if (!data || (data->cbSize != kNotifyIconDataASize && data->cbSize != sizeof(NOTIFYICONDATAA))) return FALSE;
@@ -12,6 +14,15 @@ BOOL Shell_NotifyIconA(DWORD message, NOTIFYICONDATAA* data) {
       if (data->uFlags & NIF_MESSAGE) request.callbackMessage = data->uCallbackMessage;
       if (data->uFlags & NIF_ICON) request.icon = data->hIcon;
       if (data->uFlags & NIF_TIP) request.tip = data->szTip;
+      // Some desktops show an icon's menu themselves and must have it before
+      // the press: it is the menu the window's own right press tracks, read
+      // without showing it. Rule chosen: the callback is sent, as the
+      // platform may deliver a sent message while the shell is called.
+      if (request.callbackMessage && IsWindow(request.hwnd)) {
+        request.menu = user::menu::AnswerUnshown(0, [&] {
+          SendMessageA(request.hwnd, request.callbackMessage, request.id, WM_RBUTTONDOWN);
+        });
+      }
       // Success only when something on the desktop shows the icon.
       return host::CurrentHost().AddNotifyIcon(request) != host::NotifyIconShown::Nowhere ? TRUE : FALSE;
     }

@@ -2,23 +2,35 @@
 // cursor, mouse activation, double clicks, keyboard focus and system keys.
 #include "platform/user/input.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 
+#include "platform/user/menu_tracking.h"
 #include "platform/user/window.h"
 
 namespace user::input {
 namespace {
 
+// The notification icon an event is about.
+struct IconOf {
+  HWND hwnd = nullptr;
+  UINT id = 0;
+  UINT callbackMessage = 0;
+  bool operator==(const IconOf&) const = default;
+};
+
 struct Event {
-  enum class Kind { Move, Button, Key, Close, ShowState, Activation } kind;
+  enum class Kind { Move, Button, Key, Close, ShowState, Activation, Placed, IconPress, IconMenuChoice } kind;
   POINT screen;
   Button button = Button::Left;
   bool down = false;
-  UINT virtualKey = 0;
+  UINT virtualKey = 0;  // also the icon's mouse message, or the chosen command
   DWORD time = 0;
   HWND target = nullptr;
   host::ShowState state = host::ShowState::Normal;
+  RECT rect{};
+  IconOf icon;
 };
 
 std::deque<Event>& Events() {
@@ -231,6 +243,44 @@ void ActivationChanged(HWND topLevel, bool active) {
   Events().push_back(e);
 }
 
+void WindowPlaced(HWND topLevel, RECT rect) {
+  Event e{Event::Kind::Placed, {}};
+  e.target = topLevel;
+  e.rect = rect;
+  Events().push_back(e);
+}
+
+namespace {
+
+bool Waits(Event::Kind kind, const IconOf& icon, UINT what) {
+  return std::any_of(Events().begin(), Events().end(),
+                     [&](const Event& e) { return e.kind == kind && e.icon == icon && e.virtualKey == what; });
+}
+
+// Anyone on the session bus can ask for an icon's menu or press it: one menu
+// at a time, and one request of each kind waiting, however many come.
+bool Wanted(Event::Kind kind, const IconOf& icon, UINT what) {
+  if (menu::IsOpen() && (kind == Event::Kind::IconMenuChoice || what == WM_RBUTTONDOWN)) return false;
+  return !Waits(kind, icon, what);
+}
+
+}  // namespace
+
+void NotifyIconPressed(const host::NotifyIconRequest& icon, UINT mouseMessage, POINT screen) {
+  Event e{Event::Kind::IconPress, screen};
+  e.time = host::CurrentHost().NowMs();
+  e.icon = {icon.hwnd, icon.id, icon.callbackMessage};
+  e.virtualKey = mouseMessage;
+  if (Wanted(e.kind, e.icon, mouseMessage)) Events().push_back(e);
+}
+
+void NotifyIconMenuChosen(const host::NotifyIconRequest& icon, UINT commandId) {
+  Event e{Event::Kind::IconMenuChoice, {}};
+  e.icon = {icon.hwnd, icon.id, icon.callbackMessage};
+  e.virtualKey = commandId;
+  if (Wanted(e.kind, e.icon, commandId)) Events().push_back(e);
+}
+
 bool HasPendingInput() { return !Events().empty(); }
 
 std::optional<MSG> TakeNextInputMessage() {
@@ -259,6 +309,29 @@ std::optional<MSG> TakeNextInputMessage() {
     case Event::Kind::Activation:
       if (e.down && Find(e.target) && TheDesktop().active != e.target) Activate(e.target, WA_ACTIVE);
       return std::nullopt;
+    case Event::Kind::Placed:
+      PlacedByDesktop(e.target, e.rect);
+      return std::nullopt;
+    case Event::Kind::IconPress: {
+      // The window reads the pointer for a menu at the press.
+      if (!Find(e.icon.hwnd)) return std::nullopt;
+      TheDesktop().cursorPos = e.screen;
+      MSG msg;
+      msg.hwnd = e.icon.hwnd;
+      msg.message = e.icon.callbackMessage;
+      msg.wParam = e.icon.id;
+      msg.lParam = static_cast<LPARAM>(e.virtualKey);
+      msg.time = e.time;
+      msg.pt = e.screen;
+      return msg;
+    }
+    case Event::Kind::IconMenuChoice:
+      // The window's own right press, its menu answered with the choice: the
+      // command arrives as that menu would give it.
+      if (Find(e.icon.hwnd) && e.icon.callbackMessage)
+        menu::AnswerUnshown(e.virtualKey,
+                            [&] { Send(e.icon.hwnd, e.icon.callbackMessage, e.icon.id, WM_RBUTTONDOWN); });
+      return std::nullopt;
   }
   return std::nullopt;
 }
@@ -284,6 +357,11 @@ std::optional<RawPointerEvent> TakeRawEvent() {
       SetKey(e.virtualKey, e.down);
       raw.kind = e.down ? RawPointerEvent::Kind::Key : RawPointerEvent::Kind::Other;
       raw.virtualKey = e.virtualKey;
+      break;
+    case Event::Kind::Placed:
+      // The window manager's word on where the moving window is.
+      PlacedByDesktop(e.target, e.rect);
+      raw.kind = RawPointerEvent::Kind::Other;
       break;
     default:
       // Desktop requests wait until the move ends.

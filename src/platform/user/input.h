@@ -21,6 +21,11 @@ void KeyChanged(UINT virtualKey, bool down, DWORD time);
 void CloseRequested(HWND topLevel);
 void ShowStateRequested(HWND topLevel, host::ShowState state);
 void ActivationChanged(HWND topLevel, bool active);
+void WindowPlaced(HWND topLevel, RECT rect);
+// A press on a notification icon, and a choice in its menu where the desktop
+// showed it (host/layer_port.h).
+void NotifyIconPressed(const host::NotifyIconRequest& icon, UINT mouseMessage, POINT screen);
+void NotifyIconMenuChosen(const host::NotifyIconRequest& icon, UINT commandId);
 
 bool HasPendingInput();
 // The next input event as a message, or nothing if the event produced none.

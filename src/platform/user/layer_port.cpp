@@ -13,10 +13,13 @@ void KeyChanged(UINT virtualKey, bool down, DWORD time) { user::input::KeyChange
 void CloseRequested(HWND topLevel) { user::input::CloseRequested(topLevel); }
 void ShowStateRequested(HWND topLevel, ShowState state) { user::input::ShowStateRequested(topLevel, state); }
 void ActivationChanged(HWND topLevel, bool active) { user::input::ActivationChanged(topLevel, active); }
+void WindowPlaced(HWND topLevel, RECT rect) { user::input::WindowPlaced(topLevel, rect); }
 
 void NotifyIconPressed(const NotifyIconRequest& icon, UINT mouseMessage, POINT screen) {
-  SetCursorPos(screen.x, screen.y);
-  PostMessageA(icon.hwnd, icon.callbackMessage, icon.id, mouseMessage);
+  user::input::NotifyIconPressed(icon, mouseMessage, screen);
+}
+void NotifyIconMenuChosen(const NotifyIconRequest& icon, UINT commandId) {
+  user::input::NotifyIconMenuChosen(icon, commandId);
 }
 
 bool HasWork() {

@@ -1,8 +1,12 @@
 // Menus are lists of items behind a handle; the host shows them.
 #include "platform/user/menu.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "platform/base/handle_table.h"
 #include "platform/host/host.h"
+#include "platform/user/menu_tracking.h"
 #include "platform/user/window.h"
 
 namespace {
@@ -34,19 +38,69 @@ std::vector<host::MenuItem> ItemsOf(const Menu& menu) {
   return items;
 }
 
+bool& Open() {
+  static bool open = false;
+  return open;
+}
+
+// Armed by AnswerUnshown while its request runs.
+struct Unshown {
+  UINT answer = 0;
+  std::optional<std::vector<host::MenuItem>> items;  // the first menu's
+};
+Unshown*& Answering() {
+  static Unshown* answering = nullptr;
+  return answering;
+}
+
+UINT AnswerOf(const Unshown& unshown, const std::vector<host::MenuItem>& items) {
+  bool offered = std::any_of(items.begin(), items.end(), [&](const host::MenuItem& i) {
+    return !i.separator && !i.grayed && i.id != 0 && i.id == unshown.answer;
+  });
+  return offered ? unshown.answer : 0;
+}
+
 UINT Track(HMENU hmenu, UINT flags, int x, int y, HWND owner, const RECT* exclude) {
   Menu* menu = Menus().Find(hmenu);
   if (!menu || !IsWindow(owner)) return 0;
   if (!(flags & TPM_NONOTIFY)) {
     SendMessageA(owner, WM_ENTERMENULOOP, TRUE, 0);
     SendMessageA(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hmenu), 0);
+    if (!(menu = Menus().Find(hmenu))) return 0;
   }
-  UINT chosen = host::CurrentHost().TrackPopupMenu(owner, ItemsOf(*menu), {x, y}, flags, exclude);
+  UINT chosen = 0;
+  std::vector<host::MenuItem> items = ItemsOf(*menu);
+  if (Unshown* unshown = Answering()) {
+    if (!unshown->items) {
+      chosen = AnswerOf(*unshown, items);
+      unshown->items = std::move(items);
+    }
+  } else {
+    bool wasOpen = Open();
+    Open() = true;
+    chosen = host::CurrentHost().TrackPopupMenu(owner, items, {x, y}, flags, exclude);
+    Open() = wasOpen;
+  }
   if (!(flags & TPM_NONOTIFY) && IsWindow(owner)) SendMessageA(owner, WM_EXITMENULOOP, TRUE, 0);
   return chosen;
 }
 
 }  // namespace
+
+namespace user::menu {
+
+bool IsOpen() { return Open(); }
+
+std::vector<host::MenuItem> AnswerUnshown(UINT answer, const std::function<void()>& ask) {
+  Unshown unshown{answer, std::nullopt};
+  Unshown* outer = Answering();
+  Answering() = &unshown;
+  ask();
+  Answering() = outer;
+  return unshown.items.value_or(std::vector<host::MenuItem>{});
+}
+
+}  // namespace user::menu
 
 HMENU CreatePopupMenu() { return Menus().Add<HMENU>(std::make_unique<Menu>()); }
 HMENU CreateMenu() { return CreatePopupMenu(); }

@@ -104,6 +104,8 @@ RECT WindowRectOnScreen(const Window& w);
 RECT FrameInsets(DWORD style, DWORD exStyle);
 void RecalculateFrame(Window& w);
 void NotifyHost(Window& w);
+// The desktop has a top-level window at `rect` now (screen coordinates).
+void PlacedByDesktop(HWND hwnd, RECT rect);
 bool IsReallyVisible(const Window& w);  // the window and all its ancestors
 int ShowCommandState(const Window& w);
 

@@ -147,6 +147,48 @@ void NotifyHost(Window& w) {
   host::CurrentHost().WindowChanged(w.handle, s);
 }
 
+// The window manager has the last word on where a top-level window is (it
+// keeps windows off its panels, a compositor places them itself). The window
+// learns of it as of any move it did not make: WM_WINDOWPOSCHANGING, then
+// WM_WINDOWPOSCHANGED and through it WM_MOVE and WM_SIZE. Rule chosen: what
+// the window changes in WM_WINDOWPOSCHANGING is not carried out, as the
+// window is already there and asking again would only fight the window
+// manager. The host is not asked to move it where it is.
+void PlacedByDesktop(HWND hwnd, RECT rect) {
+  Window* w = Find(hwnd);
+  // A hidden window is where the layer puts it; a minimised one is off the
+  // screen by the platform's convention.
+  if (!w || !IsTopLevel(*w) || !(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE)) return;
+  bool moved = rect.left != w->rect.left || rect.top != w->rect.top;
+  bool sized = Width(rect) != Width(w->rect) || Height(rect) != Height(w->rect);
+  if (!moved && !sized) return;
+  WINDOWPOS pos{hwnd, nullptr, rect.left, rect.top, Width(rect), Height(rect),
+                SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | (moved ? 0u : SWP_NOMOVE) | (sized ? 0u : SWP_NOSIZE)};
+  WINDOWPOS asked = pos;
+  Send(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&asked));
+  if (!(w = Find(hwnd))) return;
+  if (sized && w->surface) {
+    try {
+      w->surface->Resize(pos.cx, pos.cy, 0);
+    } catch (const std::bad_alloc&) {
+      // Drawn at the old size, cut or bordered by the desktop.
+      sized = false;
+      pos.cx = Width(w->rect);
+      pos.cy = Height(w->rect);
+      pos.flags |= SWP_NOSIZE;
+      if (!moved) return;
+    }
+  }
+  w->rect = {pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
+  if (sized) RecalculateFrame(*w);
+  if (!(w->style & WS_MAXIMIZE)) w->normalRect = w->rect;
+  if (sized) {
+    InvalidateAll(*w, true);
+    PlaceNativeChildren(*w);
+  }
+  Send(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+}
+
 int ShowCommandState(const Window& w) {
   if (w.style & WS_MINIMIZE) return SW_SHOWMINIMIZED;
   if (w.style & WS_MAXIMIZE) return SW_SHOWMAXIMIZED;

@@ -227,7 +227,9 @@ TEST(CodePages, BytesThatAreNotUtf8FailTheStrictCallAndBecomeOneReplacementEachO
     SetLastError(0);
     int strict = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, c.bytes.data(), length, wide, 32);
     EXPECT_EQ(strict != 0, c.valid);
-    if (!c.valid) EXPECT_EQ(GetLastError(), ERROR_NO_UNICODE_TRANSLATION);
+    if (!c.valid) {
+      EXPECT_EQ(GetLastError(), ERROR_NO_UNICODE_TRANSLATION);
+    }
   }
 }
 

@@ -46,6 +46,7 @@ GtkHost::~GtkHost() {
   impl_->natives.clear();
   for (auto& [hwnd, w] : impl_->windows) {
     if (w->image) cairo_surface_destroy(w->image);
+    if (w->shapeAlpha) cairo_surface_destroy(w->shapeAlpha);
     gtk_widget_destroy(w->window);
   }
   impl_->windows.clear();

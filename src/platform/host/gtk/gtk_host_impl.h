@@ -30,9 +30,17 @@ struct TopWindow {
   bool shown = false;                 // gtk_widget_show'n (mapped or iconic)
   bool askedIconified = false;        // what we last told the window manager
   bool askedMaximized = false;
-  RECT placed{};                      // the geometry last given to GTK
+  RECT placed{};                      // the geometry last given to GTK, or reported
+  // X request serials: of our last request that moves, sizes or changes the
+  // state of the window, and of the last ConfigureNotify seen for it.
+  unsigned long askedSerial = 0;
+  unsigned long configureSerial = 0;
   bool shaped = false;
   RECT shapeBounds{};                 // window coordinates
+  // On a compositing desktop the window has an alpha channel: outside its
+  // shape it is transparent (compositors of X windows may ignore X shapes).
+  bool argb = false;
+  cairo_surface_t* shapeAlpha = nullptr;  // A8, opaque inside the shape
   std::string title;
   bool painted = false;               // its first surface has been drawn
 };
@@ -90,9 +98,14 @@ bool IconArgbBytes(HICON icon, int* width, int* height, std::vector<unsigned cha
 // gtk_display.cpp: device pixels to a pixel of ours, on every side.
 int ScreenScale();
 
+// gtk_modal.cpp: a menu text with the platform's "&" marks in GTK's "_" form.
+std::string Mnemonic(const std::string& text);
+
 // gtk_windows.cpp
 // The layer's narrow strings are UTF-8; anything else is taken as GB18030.
 std::string ToUtf8(const std::string& text);
 void ApplyCursor(TopWindow* w, GdkCursor* cursor);
+// Tells the layer where the X server has the window, if not where we think.
+void SyncPlace(TopWindow* w);
 
 }  // namespace host

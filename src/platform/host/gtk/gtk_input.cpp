@@ -40,6 +40,7 @@ gboolean OnButton(GtkWidget*, GdkEventButton* e, gpointer data) {
   Button button;
   if (!ButtonOf(e->button, &button)) return FALSE;
   bool down = e->type == GDK_BUTTON_PRESS;
+  if (down) SyncPlace(w);
   // A press on our surface takes the keyboard back from an engine's widget.
   if (down && NativeHasFocus(w)) gtk_window_set_focus(GTK_WINDOW(w->window), nullptr);
   port::ButtonChanged(button, down, RootPoint(e->x_root, e->y_root), e->time);
@@ -53,6 +54,11 @@ gboolean OnLeave(GtkWidget*, GdkEventCrossing* e, gpointer data) {
   if (e->detail == GDK_NOTIFY_INFERIOR || e->mode != GDK_CROSSING_NORMAL || w->impl->grabActive) return FALSE;
   port::PointerMoved(RootPoint(e->x_root, e->y_root), e->time);
   w->impl->delivered = true;
+  return FALSE;
+}
+
+gboolean OnEnter(GtkWidget*, GdkEventCrossing*, gpointer data) {
+  SyncPlace(static_cast<TopWindow*>(data));
   return FALSE;
 }
 
@@ -146,12 +152,13 @@ UINT VirtualKeyFromKeyval(guint keyval) {
 
 void ConnectInput(TopWindow* w) {
   gtk_widget_add_events(w->window, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
-                                       GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_LEAVE_NOTIFY_MASK |
+                                       GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_ENTER_NOTIFY_MASK |
                                        GDK_FOCUS_CHANGE_MASK | GDK_STRUCTURE_MASK);
   g_signal_connect(w->window, "motion-notify-event", G_CALLBACK(OnMotion), w);
   g_signal_connect(w->window, "button-press-event", G_CALLBACK(OnButton), w);
   g_signal_connect(w->window, "button-release-event", G_CALLBACK(OnButton), w);
   g_signal_connect(w->window, "leave-notify-event", G_CALLBACK(OnLeave), w);
+  g_signal_connect(w->window, "enter-notify-event", G_CALLBACK(OnEnter), w);
   g_signal_connect(w->window, "key-press-event", G_CALLBACK(OnKey), w);
   g_signal_connect(w->window, "key-release-event", G_CALLBACK(OnKey), w);
   g_signal_connect(w->window, "delete-event", G_CALLBACK(OnDelete), w);

@@ -8,12 +8,6 @@
 #include <gdk/gdkx.h>
 
 namespace host {
-namespace {
-
-GtkWindow* OwnerWindow(GtkHost::Impl* impl, HWND owner) {
-  TopWindow* w = impl->Find(owner);
-  return w && w->shown ? GTK_WINDOW(w->window) : nullptr;
-}
 
 // "&File" becomes "_File"; a literal underscore is doubled.
 std::string Mnemonic(const std::string& text) {
@@ -36,6 +30,13 @@ std::string Mnemonic(const std::string& text) {
     }
   }
   return out;
+}
+
+namespace {
+
+GtkWindow* OwnerWindow(GtkHost::Impl* impl, HWND owner) {
+  TopWindow* w = impl->Find(owner);
+  return w && w->shown ? GTK_WINDOW(w->window) : nullptr;
 }
 
 struct MenuRun {

@@ -48,9 +48,19 @@ std::unique_ptr<StatusNotifierItem> NewStatusNotifierItem(NotifyEntry* entry, To
   StatusNotifierPixmap pixmap;
   if (IconArgbBytes(entry->request.icon, &pixmap.width, &pixmap.height, &pixmap.argb))
     properties.pixmaps.push_back(std::move(pixmap));
-  return StatusNotifierItem::Register(properties, [entry](StatusNotifierPress press, int x, int y) {
-    PostPress(entry, press == StatusNotifierPress::Activate ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, LayerPoint(x, y));
-  });
+  for (const MenuItem& i : entry->request.menu) {
+    bool separator = i.separator || (i.id == 0 && i.text.empty());
+    properties.menu.push_back({i.id, separator ? std::string() : Mnemonic(ToUtf8(i.text)), separator, !i.grayed});
+  }
+  return StatusNotifierItem::Register(
+      properties,
+      [entry](StatusNotifierPress press, int x, int y) {
+        PostPress(entry, press == StatusNotifierPress::Activate ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, LayerPoint(x, y));
+      },
+      [entry](unsigned command) {
+        port::NotifyIconMenuChosen(entry->request, command);
+        entry->impl->delivered = true;
+      });
 }
 
 GObject* NewStatusIcon(NotifyEntry* entry) {

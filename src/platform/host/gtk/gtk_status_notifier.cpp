@@ -1,7 +1,7 @@
 // The StatusNotifierItem protocol as desktops speak it on the session bus:
-// the item owns a name of its own, exports /StatusNotifierItem, and tells the
-// watcher that name. Each item has its own connection, so closing it takes
-// the name away and the desktop drops the icon at once.
+// the item owns a name of its own, exports /StatusNotifierItem and its menu,
+// and tells the watcher that name. Releasing the name when the icon goes
+// makes the desktop drop it at once.
 #include "platform/host/gtk/gtk_status_notifier.h"
 
 #include <sys/stat.h>
@@ -16,6 +16,7 @@ constexpr const char* kWatcherName = "org.kde.StatusNotifierWatcher";
 constexpr const char* kWatcherPath = "/StatusNotifierWatcher";
 constexpr const char* kItemInterface = "org.kde.StatusNotifierItem";
 constexpr const char* kItemPath = "/StatusNotifierItem";
+constexpr const char* kMenuPath = "/StatusNotifierItem/Menu";
 constexpr int kCallTimeoutMs = 3000;
 
 constexpr const char* kIntrospection = R"xml(<node>
@@ -34,6 +35,7 @@ constexpr const char* kIntrospection = R"xml(<node>
   <property name="AttentionMovieName" type="s" access="read"/>
   <property name="ToolTip" type="(sa(iiay)ss)" access="read"/>
   <property name="ItemIsMenu" type="b" access="read"/>
+  <property name="Menu" type="o" access="read"/>
   <method name="ContextMenu"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
   <method name="Activate"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
   <method name="SecondaryActivate"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
@@ -92,25 +94,25 @@ GVariant* Pixmaps(const std::vector<StatusNotifierPixmap>& pixmaps) {
 
 }  // namespace
 
-StatusNotifierItem::StatusNotifierItem(StatusNotifierProperties properties, PressHandler onPress)
-    : properties_(std::move(properties)), onPress_(std::move(onPress)) {}
+StatusNotifierItem::StatusNotifierItem(StatusNotifierProperties properties, PressHandler onPress,
+                                       StatusNotifierMenu::ChoiceHandler onChoice)
+    : properties_(std::move(properties)), onPress_(std::move(onPress)), onChoice_(std::move(onChoice)) {}
 
 std::unique_ptr<StatusNotifierItem> StatusNotifierItem::Register(const StatusNotifierProperties& properties,
-                                                                 PressHandler onPress) {
-  std::unique_ptr<StatusNotifierItem> item(new StatusNotifierItem(properties, std::move(onPress)));
+                                                                 PressHandler onPress,
+                                                                 StatusNotifierMenu::ChoiceHandler onChoice) {
+  std::unique_ptr<StatusNotifierItem> item(new StatusNotifierItem(properties, std::move(onPress), std::move(onChoice)));
   if (!item->Start()) return nullptr;
   return item;
 }
 
 bool StatusNotifierItem::Start() {
-  std::string address = SessionBusAddress();
-  if (address.empty() || !ItemInterface()) return false;
-  connection_ = g_dbus_connection_new_for_address_sync(
-      address.c_str(),
-      static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-      nullptr, nullptr, nullptr);
+  // GLib finds the same bus (the variable, then the runtime folder's), and
+  // with one of them there it never starts a bus of its own.
+  if (SessionBusAddress().empty() || !ItemInterface()) return false;
+  connection_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
   if (!connection_) return false;
+  // A desktop whose bus goes away does not end the program.
   g_dbus_connection_set_exit_on_close(connection_, FALSE);
 
   // A watcher alone shows nothing: it needs a host of items (a panel).
@@ -145,11 +147,21 @@ bool StatusNotifierItem::Start() {
     g_variant_unref(reply);
   }
   if (owned != kPrimaryOwner) return false;
+  ownsName_ = true;
 
   static const GDBusInterfaceVTable vtable = {&StatusNotifierItem::OnMethod, &StatusNotifierItem::OnGetProperty,
                                               nullptr, {}};
   objectId_ = g_dbus_connection_register_object(connection_, kItemPath, ItemInterface(), &vtable, this, nullptr, nullptr);
   if (!objectId_) return false;
+  if (!properties_.menu.empty()) {
+    menu_ = std::make_unique<StatusNotifierMenu>(kMenuPath, properties_.menu, [this](unsigned command) {
+      if (onChoice_) onChoice_(command);
+    });
+    // The library exports the menu once GLib hands it the bus, from the main
+    // loop: let that happen before a panel hears of the item and reads it.
+    for (int turn = 0; turn < 20 && g_main_context_iteration(nullptr, FALSE); ++turn) {
+    }
+  }
   reply = Call(connection_, kWatcherName, kWatcherPath, kWatcherName, "RegisterStatusNotifierItem",
                g_variant_new("(s)", busName_.c_str()), "()");
   if (!reply) return false;
@@ -163,9 +175,15 @@ bool StatusNotifierItem::Start() {
 
 StatusNotifierItem::~StatusNotifierItem() {
   if (!connection_) return;
+  menu_.reset();
   if (watcherSubscription_) g_dbus_connection_signal_unsubscribe(connection_, watcherSubscription_);
   if (objectId_) g_dbus_connection_unregister_object(connection_, objectId_);
-  g_dbus_connection_close_sync(connection_, nullptr, nullptr);
+  if (ownsName_) {
+    g_dbus_connection_call(connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                           "ReleaseName", g_variant_new("(s)", busName_.c_str()), nullptr, G_DBUS_CALL_FLAGS_NONE,
+                           kCallTimeoutMs, nullptr, nullptr, nullptr);
+    g_dbus_connection_flush_sync(connection_, nullptr, nullptr);
+  }
   g_object_unref(connection_);
 }
 
@@ -212,6 +230,7 @@ GVariant* StatusNotifierItem::Property(const char* name) const {
   if (n == "IconPixmap") return Pixmaps(properties_.pixmaps);
   if (n == "OverlayIconPixmap" || n == "AttentionIconPixmap") return Pixmaps({});
   if (n == "ItemIsMenu") return g_variant_new_boolean(FALSE);
+  if (n == "Menu") return g_variant_new_object_path(menu_ ? menu_->ObjectPath().c_str() : "/");
   if (n == "ToolTip") return g_variant_new("(s@a(iiay)ss)", "", Pixmaps({}), properties_.tip.c_str(), "");
   return g_variant_new_string("");  // the icon, overlay and attention names: none, the pixmaps say it
 }

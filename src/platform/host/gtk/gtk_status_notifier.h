@@ -1,6 +1,7 @@
-// A notification icon as a StatusNotifierItem: our own object on a session
-// bus connection of its own, registered with the desktop's
-// org.kde.StatusNotifierWatcher.
+// A notification icon as a StatusNotifierItem: our own object and bus name
+// on the session bus, registered with the desktop's
+// org.kde.StatusNotifierWatcher, with its menu as com.canonical.dbusmenu for
+// the panels that show it themselves (they never call ContextMenu).
 #pragma once
 
 #include <functional>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include <gio/gio.h>
+
+#include "platform/host/gtk/gtk_status_notifier_menu.h"
 
 namespace host {
 
@@ -24,6 +27,7 @@ struct StatusNotifierProperties {
   std::string tip;    // empty: no tooltip
   unsigned windowId = 0;
   std::vector<StatusNotifierPixmap> pixmaps;
+  std::vector<StatusNotifierMenuItem> menu;  // empty: none is exported
 };
 
 // The host's press on the item, at screen coordinates of the device.
@@ -34,14 +38,18 @@ class StatusNotifierItem {
   using PressHandler = std::function<void(StatusNotifierPress, int x, int y)>;
 
   // The item, registered; nullptr when no session bus, no watcher or no host
-  // of items is there, or the watcher refused it.
-  static std::unique_ptr<StatusNotifierItem> Register(const StatusNotifierProperties& properties, PressHandler onPress);
+  // of items is there, the watcher refused it, or another item of ours is
+  // registered (one item a process: the menu library exports on the shared
+  // connection, so the item's object is there at its one usual path).
+  static std::unique_ptr<StatusNotifierItem> Register(const StatusNotifierProperties& properties, PressHandler onPress,
+                                                      StatusNotifierMenu::ChoiceHandler onChoice);
   ~StatusNotifierItem();
   StatusNotifierItem(const StatusNotifierItem&) = delete;
   StatusNotifierItem& operator=(const StatusNotifierItem&) = delete;
 
  private:
-  StatusNotifierItem(StatusNotifierProperties properties, PressHandler onPress);
+  StatusNotifierItem(StatusNotifierProperties properties, PressHandler onPress,
+                     StatusNotifierMenu::ChoiceHandler onChoice);
   bool Start();
   void RegisterAgain();
   GVariant* Property(const char* name) const;
@@ -55,7 +63,10 @@ class StatusNotifierItem {
 
   StatusNotifierProperties properties_;
   PressHandler onPress_;
+  StatusNotifierMenu::ChoiceHandler onChoice_;
+  std::unique_ptr<StatusNotifierMenu> menu_;
   std::string busName_;
+  bool ownsName_ = false;
   GDBusConnection* connection_ = nullptr;
   guint objectId_ = 0;
   guint watcherSubscription_ = 0;

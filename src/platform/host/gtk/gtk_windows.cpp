@@ -70,6 +70,10 @@ void OnAfterFirstPaint(GdkFrameClock* clock, gpointer data) {
 gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
   auto* w = static_cast<TopWindow*>(data);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  if (w->argb && w->shapeAlpha) {
+    cairo_set_source_rgba(cr, 0, 0, 0, 0);
+    cairo_paint(cr);
+  }
   if (w->image) {
     cairo_set_source_surface(cr, w->image, 0, 0);
     // At a scale of n each of our pixels is n x n alike, never blurred.
@@ -77,7 +81,14 @@ gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
   } else {
     cairo_set_source_rgb(cr, 0, 0, 0);
   }
-  cairo_paint(cr);
+  if (w->argb && w->shapeAlpha) {
+    cairo_pattern_t* mask = cairo_pattern_create_for_surface(w->shapeAlpha);
+    cairo_pattern_set_filter(mask, CAIRO_FILTER_NEAREST);
+    cairo_mask(cr, mask);
+    cairo_pattern_destroy(mask);
+  } else {
+    cairo_paint(cr);
+  }
   if (!w->painted && w->image) {
     w->painted = true;
     if (GdkFrameClock* clock = gtk_widget_get_frame_clock(widget))
@@ -99,6 +110,22 @@ RECT XRect(const TopWindow* w, const RECT& rect) {
   return r;
 }
 
+// The layer's rectangle for an X window's geometry: the X window may be cut
+// to the shape (XRect), and at that size it stands for the layer's whole one.
+RECT LayerRect(const TopWindow* w, const RECT& x) {
+  RECT cut = XRect(w, w->state.rect);
+  if (Width(x) != Width(cut) || Height(x) != Height(cut)) return x;
+  return {x.left, x.top, x.left + (w->state.rect.right - w->state.rect.left),
+          x.top + (w->state.rect.bottom - w->state.rect.top)};
+}
+
+// After a request of ours that moves, sizes or changes the state of the
+// window: configures from before it are out of date.
+void MarkAsked(TopWindow* w) {
+  GdkDisplay* display = gdk_display_get_default();
+  if (GDK_IS_X11_DISPLAY(display)) w->askedSerial = XNextRequest(GDK_DISPLAY_XDISPLAY(display)) - 1;
+}
+
 void ApplyGeometry(TopWindow* w, const RECT& layerRect, bool maximized) {
   RECT rect = XRect(w, layerRect);
   GdkGeometry g{};
@@ -110,6 +137,21 @@ void ApplyGeometry(TopWindow* w, const RECT& layerRect, bool maximized) {
   int hints = GDK_HINT_POS | GDK_HINT_USER_POS | GDK_HINT_USER_SIZE;
   if (!maximized) hints |= GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE;
   gtk_window_set_geometry_hints(GTK_WINDOW(w->window), nullptr, &g, static_cast<GdkWindowHints>(hints));
+  // GTK hands them to X later; a maximise asked right after must find the
+  // window resizable already.
+  if (GdkWindow* gdkWindow = gtk_widget_get_window(w->window))
+    gdk_window_set_geometry_hints(gdkWindow, &g, static_cast<GdkWindowHints>(hints));
+  // A shown window is maximised where the window manager puts it (below a
+  // top panel, say), and it keeps the place to restore to; asking for a
+  // place would only undo that. Once maximised, the layer hears that it
+  // stays, as from a window manager that refused.
+  if (maximized && gtk_widget_get_mapped(w->window)) {
+    if (w->askedMaximized && !SameRect(rect, w->placed) && w->placed.right > w->placed.left) {
+      port::WindowPlaced(w->hwnd, LayerRect(w, w->placed));
+      w->impl->delivered = true;
+    }
+    return;
+  }
   if (SameRect(rect, w->placed)) return;
   w->placed = rect;
   gtk_window_move(GTK_WINDOW(w->window), rect.left, rect.top);
@@ -120,6 +162,7 @@ void ApplyGeometry(TopWindow* w, const RECT& layerRect, bool maximized) {
   // with both gets the place.
   if (gtk_widget_get_mapped(w->window))
     gdk_window_move_resize(gtk_widget_get_window(w->window), rect.left, rect.top, Width(rect), Height(rect));
+  MarkAsked(w);
 }
 
 void Show(TopWindow* w) {
@@ -128,12 +171,49 @@ void Show(TopWindow* w) {
   w->shown = true;
   // Mapped again, a window can come back where the window manager last had
   // it (a window hidden while maximised comes back at 0,0): ask again.
-  if (gtk_widget_get_mapped(w->window) && w->placed.right > w->placed.left)
+  if (gtk_widget_get_mapped(w->window) && w->placed.right > w->placed.left) {
     gdk_window_move_resize(gtk_widget_get_window(w->window), w->placed.left, w->placed.top, Width(w->placed),
                            Height(w->placed));
+    MarkAsked(w);
+  }
   // GTK gives the first focusable child (an engine's widget) the focus on
   // show; the keyboard starts with the layer's own focus window instead.
   gtk_window_set_focus(GTK_WINDOW(w->window), nullptr);
+}
+
+void ReportPlace(TopWindow* w, const RECT& now, const char* how) {
+  if (w->impl->trace && !SameRect(now, w->placed)) {
+    std::fprintf(stderr, "velnariquorleth: window %p \"%s\" placed at %ld,%ld %ldx%ld (%s)\n", static_cast<void*>(w->hwnd),
+                 w->title.c_str(), now.left, now.top, now.right - now.left, now.bottom - now.top, how);
+    std::fflush(stderr);
+  }
+  RECT layer = LayerRect(w, now);
+  w->placed = now;
+  w->state.rect = layer;
+  port::WindowPlaced(w->hwnd, layer);
+  w->impl->delivered = true;
+}
+
+// Where the X server has the window now, which the window manager may have
+// chosen (off a panel, or a compositor's own placement): the layer takes it.
+// The place is asked of the server: a configure's own coordinates can be
+// relative to a window manager's frame (weston's), or out of date.
+gboolean OnConfigure(GtkWidget*, GdkEventConfigure* e, gpointer data) {
+  auto* w = static_cast<TopWindow*>(data);
+  if (!w->known || !w->shown || w->askedIconified) return FALSE;
+  // Sent before the server had our last request: a place we have left.
+  if (w->configureSerial < w->askedSerial) return FALSE;
+  gint x = e->x, y = e->y;
+  if (GdkWindow* g = gtk_widget_get_window(w->window)) gdk_window_get_origin(g, &x, &y);
+  ReportPlace(w, {x, y, x + e->width, y + e->height}, e->send_event ? "window manager" : "server");
+  return FALSE;
+}
+
+// The serial of each ConfigureNotify, which GDK's event does not carry.
+GdkFilterReturn SeeConfigureSerial(GdkXEvent* xevent, GdkEvent*, gpointer data) {
+  auto* x = static_cast<XEvent*>(xevent);
+  if (x->type == ConfigureNotify) static_cast<TopWindow*>(data)->configureSerial = x->xconfigure.serial;
+  return GDK_FILTER_CONTINUE;
 }
 
 // With tracing on, each X window a top-level window gets and loses, so that a
@@ -152,6 +232,19 @@ void OnUnrealize(GtkWidget* widget, gpointer data) {
 
 }  // namespace
 
+// A window manager can move its frame and tell the window nothing (weston's
+// does): before a press is taken, and when the pointer comes in, the place
+// is asked of the server.
+void SyncPlace(TopWindow* w) {
+  if (!w->known || !w->shown || w->askedIconified || w->placed.right <= w->placed.left) return;
+  GdkWindow* g = gtk_widget_get_window(w->window);
+  if (!g || !gtk_widget_get_mapped(w->window)) return;
+  gint x = 0, y = 0;
+  gdk_window_get_origin(g, &x, &y);
+  if (x == w->placed.left && y == w->placed.top) return;
+  ReportPlace(w, {x, y, x + (w->placed.right - w->placed.left), y + (w->placed.bottom - w->placed.top)}, "asked");
+}
+
 void ApplyCursor(TopWindow* w, GdkCursor* cursor) {
   if (GdkWindow* g = gtk_widget_get_window(w->window)) gdk_window_set_cursor(g, cursor);
 }
@@ -167,16 +260,26 @@ void GtkHost::WindowCreated(HWND hwnd) {
   gtk_widget_set_app_paintable(w->window, TRUE);
   gtk_window_set_skip_taskbar_hint(window, TRUE);
   gtk_window_set_skip_pager_hint(window, TRUE);
+  // Compositors of X windows (weston's Xwayland) can ignore X shapes; a
+  // window with an alpha channel is cut wherever it is drawn transparent.
+  GdkScreen* screen = gtk_widget_get_screen(w->window);
+  if (GdkVisual* rgba = gdk_screen_get_rgba_visual(screen); rgba && gdk_screen_is_composited(screen)) {
+    gtk_widget_set_visual(w->window, rgba);
+    w->argb = true;
+  }
   w->fixed = gtk_fixed_new();
   gtk_container_add(GTK_CONTAINER(w->window), w->fixed);
   gtk_widget_show(w->fixed);
   g_signal_connect(w->window, "draw", G_CALLBACK(OnDraw), w.get());
+  g_signal_connect(w->window, "configure-event", G_CALLBACK(OnConfigure), w.get());
   ConnectInput(w.get());
   if (impl_->trace) {
     g_signal_connect(w->window, "realize", G_CALLBACK(OnRealize), w.get());
     g_signal_connect(w->window, "unrealize", G_CALLBACK(OnUnrealize), w.get());
   }
   gtk_widget_realize(w->window);
+  if (GdkWindow* g = gtk_widget_get_window(w->window); g && GDK_IS_X11_WINDOW(g))
+    gdk_window_add_filter(g, SeeConfigureSerial, w.get());
   if (impl_->cursor) ApplyCursor(w.get(), impl_->cursor);
   impl_->windows[hwnd] = std::move(w);
 }
@@ -191,6 +294,8 @@ void GtkHost::WindowDestroyed(HWND hwnd) {
     if (GtkWidget* parent = gtk_widget_get_parent(entry.widget)) gtk_container_remove(GTK_CONTAINER(parent), entry.widget);
     entry.top = nullptr;
   }
+  // A window that is gone takes no presses: its icons go with it.
+  std::erase_if(impl_->icons, [hwnd](const auto& icon) { return icon.first.first == hwnd; });
   std::unique_ptr<TopWindow> owned = std::move(impl_->windows[hwnd]);
   impl_->windows.erase(hwnd);
   if (impl_->trace) TraceXWindow(owned->window, "destroyed", owned.get());
@@ -199,8 +304,11 @@ void GtkHost::WindowDestroyed(HWND hwnd) {
   g_signal_handlers_disconnect_matched(owned->window, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, owned.get());
   if (GdkFrameClock* clock = gtk_widget_get_frame_clock(owned->window))
     g_signal_handlers_disconnect_matched(clock, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, owned.get());
+  if (GdkWindow* g = gtk_widget_get_window(owned->window); g && GDK_IS_X11_WINDOW(g))
+    gdk_window_remove_filter(g, SeeConfigureSerial, owned.get());
   gtk_widget_destroy(owned->window);
   if (owned->image) cairo_surface_destroy(owned->image);
+  if (owned->shapeAlpha) cairo_surface_destroy(owned->shapeAlpha);
 }
 
 void GtkHost::WindowChanged(HWND hwnd, const TopLevelState& s) {
@@ -231,10 +339,12 @@ void GtkHost::WindowChanged(HWND hwnd, const TopLevelState& s) {
       // Back to normal: unmaximize, the normal geometry, then show.
       if (w->askedMaximized) {
         gtk_window_unmaximize(window);
+        MarkAsked(w);
         w->askedMaximized = false;
       }
       if (w->askedIconified) {
         gtk_window_deiconify(window);
+        MarkAsked(w);
         w->askedIconified = false;
       }
       ApplyGeometry(w, s.rect, false);
@@ -246,6 +356,7 @@ void GtkHost::WindowChanged(HWND hwnd, const TopLevelState& s) {
       if (!w->askedMaximized) ApplyGeometry(w, s.rect, false);
       if (!w->askedIconified) {
         gtk_window_iconify(window);
+        MarkAsked(w);
         w->askedIconified = true;
       }
       Show(w);
@@ -255,11 +366,13 @@ void GtkHost::WindowChanged(HWND hwnd, const TopLevelState& s) {
       // only told the state.
       if (w->askedIconified) {
         gtk_window_deiconify(window);
+        MarkAsked(w);
         w->askedIconified = false;
       }
       ApplyGeometry(w, s.rect, true);
       if (!w->askedMaximized) {
         gtk_window_maximize(window);
+        MarkAsked(w);
         w->askedMaximized = true;
       }
       Show(w);
@@ -292,6 +405,15 @@ void GtkHost::SetShape(HWND hwnd, const gdi::Region* shape) {
   if (!w) return;
   w->shaped = shape != nullptr;
   w->shapeBounds = shape ? shape->Bounds() : RECT{};
+  if (w->shapeAlpha) cairo_surface_destroy(w->shapeAlpha);
+  w->shapeAlpha = nullptr;
+  if (w->argb && shape && w->shapeBounds.right > 0 && w->shapeBounds.bottom > 0) {
+    w->shapeAlpha = cairo_image_surface_create(CAIRO_FORMAT_A8, w->shapeBounds.right, w->shapeBounds.bottom);
+    cairo_t* cr = cairo_create(w->shapeAlpha);
+    for (const RECT& r : shape->Rects()) cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+  }
   if (!SetXShape(w->window, shape)) {
     cairo_region_t* region = shape ? CairoRegion(*shape) : nullptr;
     gtk_widget_shape_combine_region(w->window, region);
