@@ -312,7 +312,9 @@ class WebKitEngine final : public Engine {
     if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
         g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) || error->domain == WEBKIT_DOWNLOAD_ERROR)
       return FALSE;
-    self->Failed(uri ? uri : "", error->message ? error->message : "", Retry::ByPage);
+    // The page's own retry would be refused the same way.
+    Retry retry = error->domain == WEBKIT_POLICY_ERROR ? Retry::ByLauncher : Retry::ByPage;
+    self->Failed(uri ? uri : "", error->message ? error->message : "", retry);
     return TRUE;
   }
 
