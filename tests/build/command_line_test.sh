@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The program's own options: --help and --version print and exit 0 without a
-# display and without touching the desktop or the applications menu.
+# display and without touching the desktop or the applications menu, also
+# when the user's launcher.ini is a FIFO.
 # Usage: command_line_test.sh PROGRAM BUILT_IN_LOGIN_URL
 set -u
 program=$1
@@ -21,6 +22,17 @@ check "--help prints the usage" grep -q '^Usage: velnariquorleth' "$tmp/help"
 check "--help names the login page's settings" grep -q 'VELNARIQUORLETH_LOGIN_URL' "$tmp/help"
 check "--help says which login page a start would show" grep -qxF "A start now would show $built_in_url" "$tmp/help"
 check "--help writes nothing on stderr" test ! -s "$tmp/help.err"
+
+# A FIFO for the user's launcher.ini is not waited on: one line, and the next
+# place answers (here the built-in page).
+ini=$XDG_CONFIG_HOME/velnariquorleth/launcher.ini
+mkdir -p "$(dirname "$ini")" && mkfifo "$ini"
+timeout 20 "$program" --help >"$tmp/fifo" 2>"$tmp/fifo.err"
+check "--help with a FIFO for launcher.ini exits 0 without waiting on it" test $? -eq 0
+check "and says so in one line" \
+  eval '[ "$(wc -l <"$tmp/fifo.err")" = 1 ] && grep -qxF "velnariquorleth: cannot read $ini: not a regular file" "$tmp/fifo.err"'
+check "and takes the next place" grep -qxF "A start now would show $built_in_url" "$tmp/fifo"
+rm -r "$XDG_CONFIG_HOME"
 
 "$program" --version >"$tmp/version" 2>&1
 check "--version exits 0" test $? -eq 0

@@ -2,7 +2,8 @@
 # The desktop shortcut on a real desktop: a start without arguments writes
 # VelnariQuorleth.lnk and beside it VelnariQuorleth.desktop, executable and
 # valid, which started as desktops start it (through GIO) runs the launcher
-# with cc; that start writes neither file again.
+# with cc; that start writes neither file again. Installed where its path
+# cannot stand exactly in an entry, the program gets no entries.
 # Usage: shortcut_test.sh path/to/velnariquorleth
 set -u
 program=${1:?usage: shortcut_test.sh VELNARIQUORLETH}
@@ -58,5 +59,45 @@ if [ -n "$second" ]; then
   check "a start with cc leaves the entry as it was" test "$(stat -c %Y.%i "$entry")" = "$written"
   check "it ends with Alt+F4" end_launcher "$second"
 fi
+
+# ---- Careless install paths: the program copied where its path is not
+# UTF-8, holds backslashes that lead out of its folder once taken for
+# separators, or holds a "%" (which GIO looks up before expanding). Neither
+# the menu nor the desktop gets an entry that GIO would start, so a program
+# planted where such a path leads never runs.
+install=$e2e_tmp/install
+planted_ran=$e2e_tmp/planted-ran
+plant() {  # plant PATH: a program there that leaves a mark when run
+  mkdir -p "$(dirname "$1")"
+  printf '#!/bin/sh\necho "$0" >>"%s"\n' "$planted_ran" >"$1"
+  chmod +x "$1"
+}
+menu_entry=$XDG_DATA_HOME/applications/velnariquorleth.desktop
+careless_install() {  # careless_install NAME FOLDER [PLANTED]
+  local name=$1 folder=$2 planted=${3:-} copy pid
+  mkdir -p "$folder"
+  cp "$program" "$folder/velnariquorleth"
+  cp "$(dirname "$program")/velnariquorleth-webkit.so" "$folder/"
+  [ -n "$planted" ] && plant "$planted"
+  rm -f "$HOME"/Desktop/* "$menu_entry" "$planted_ran"
+  (cd "$e2e_tmp" && exec env -u GDK_SCALE "$folder/velnariquorleth") >/dev/null 2>"$e2e_tmp/$name.err" &
+  pid=$!
+  e2e_pids+=("$pid")
+  check "$name: the launcher starts" wait_until 60 eval '[ -n "$(launcher_window "$pid")" ]' || return
+  check "$name: its shortcut is on the desktop" test -s "$link"
+  check "$name: but no entry beside it" test ! -e "$entry"
+  check "$name: nor in the menu" test ! -e "$menu_entry"
+  check "$name: it ends" end_launcher "$pid"
+  # An entry that should not be there, started as a desktop starts it.
+  for copy in "$entry" "$menu_entry"; do
+    [ -e "$copy" ] || continue
+    gio launch "$copy" 2>/dev/null
+    check "$name: GIO starts nothing planted by $(basename "$copy")" eval '! wait_until 10 test -e "$planted_ran"'
+  done
+}
+careless_install "not UTF-8" "$install/bad-"$'\xff' "$install/bad-"$'\xef\xbf\xbd'"/velnariquorleth"
+mkdir -p "$install/a/b/x"  # so that x/../.. leads somewhere
+careless_install "backslashes" "$install/a/b/x\\..\\..\\evil" "$install/a/evil/velnariquorleth"
+careless_install "a percent sign" "$install/100%"
 
 e2e_finish

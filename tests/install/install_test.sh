@@ -2,7 +2,8 @@
 # `cmake --install` into a fresh prefix gives exactly the tree a desktop
 # expects; moved elsewhere as a whole, the installed program still finds its
 # browser module, reads the operator's launcher.ini and shows the login page,
-# and a start without arguments puts its shortcut and menu entry in place.
+# and a start without arguments puts its shortcut and menu entry in place,
+# the menu entry only until the tree's own is among the system's.
 # Usage: install_test.sh BUILD_DIR PROGRAM_DIR MODULE_DIR DATADIR MANDIR
 set -u
 build=${1:?usage: install_test.sh BUILD_DIR PROGRAM_DIR MODULE_DIR DATADIR MANDIR}
@@ -67,4 +68,17 @@ entry=$XDG_DATA_HOME/applications/velnariquorleth.desktop
 check "and the menu entry, starting the moved program with cc" wait_until 10 grep -qx "Exec=$program cc" "$entry"
 check "the browser module was loaded from the moved tree" \
   grep -q "$moved/$moduledir/velnariquorleth-webkit.so" "/proc/$launcher_pid/maps"
+
+# Once the tree's own desktop entry is among the system's data folders (as a
+# package's is), the next start without arguments leaves the menu to it: the
+# entry it wrote before goes, and none is written.
+xdotool windowactivate --sync "$launcher" 2>/dev/null
+xdotool key alt+F4
+check "the launcher ends with Alt+F4" wait_until 20 e2e_gone "$launcher_pid"
+export XDG_DATA_DIRS="$moved/$datadir:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}"
+shortcut_before=$(stat -c %i "$HOME/Desktop/VelnariQuorleth.lnk")
+start_launcher_with "$program" || exit 1
+check "a start without arguments writes the shortcut again" \
+  wait_until 10 eval '[ "$(stat -c %i "$HOME/Desktop/VelnariQuorleth.lnk" 2>/dev/null)" != "$shortcut_before" ]'
+check "and takes back its menu entry, which would hide the installed one" wait_until 10 test ! -e "$entry"
 e2e_finish

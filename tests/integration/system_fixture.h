@@ -21,6 +21,8 @@ class LauncherTest : public ::testing::Test {
     setenv("HOME", home_.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home_ / ".config").c_str(), 1);
     setenv("XDG_DATA_HOME", (home_ / ".local/share").c_str(), 1);
+    // A packaged entry of this machine's must not decide the menu's.
+    setenv("XDG_DATA_DIRS", (home_ / "system-data").c_str(), 1);
     host::InstallHost(&host_);
   }
   ~LauncherTest() override {

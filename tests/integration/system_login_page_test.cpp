@@ -1,12 +1,17 @@
 // The login page setting: the environment, then the user's launcher.ini, then
 // each system one, else the built-in page; only http(s) URLs are taken, and
 // each one refused leaves one line on stderr.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -110,6 +115,52 @@ TEST_F(LoginPageSettingTest, AbsentOrEmptyValuesPassSilentlyAndUnreadableFilesAr
   EXPECT_EQ(Read(&lines), "http://vendor.example/wdlogin") << "blanks around the value are not part of it";
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].rfind("velnariquorleth: cannot read " + broken + ": ", 0), 0u) << lines[0];
+}
+
+// Only a regular file of a settings file's size is read, and none is waited
+// on: a FIFO that no writer ever opens, a folder, a device and files past
+// 64 KiB each cost one line, and the next place answers.
+TEST_F(LoginPageSettingTest, OnlyARegularFileOfASettingsFilesSizeIsReadAndNoneIsWaitedOn) {
+  WriteIni("vendor", Key("http://vendor.example/wdlogin"));
+  const std::string user = WriteIni("user", "");
+  std::filesystem::remove(user);
+  const std::string longLine = "[Launcher]\nLoginPageUrl=http://user.example/" + std::string(64 * 1024, 'a') + "\n";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(user.c_str(), 0600), 0); }},
+      {"a folder", [&] { std::filesystem::create_directory(user); }},
+      {"a device", [&] { std::filesystem::create_symlink("/dev/null", user); }},
+      {"one line past 64 KiB", [&] { std::ofstream(user, std::ios::binary) << longLine; }},
+      {"300 MB", [&] { std::ofstream(user, std::ios::binary) << Key("http://user.example/");
+                       std::filesystem::resize_file(user, 300u << 20); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    std::vector<std::string> lines;
+    // Bounded: a reader stuck on the FIFO is let go by a writer, and fails.
+    auto reading = std::async(std::launch::async, [&] { return Read(&lines); });
+    if (reading.wait_for(std::chrono::seconds(20)) == std::future_status::timeout) {
+      int writer = open(user.c_str(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) close(writer);
+      ADD_FAILURE() << "the read waited on the file";
+    }
+    EXPECT_EQ(reading.get(), "http://vendor.example/wdlogin");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("velnariquorleth: cannot read " + user + ": ", 0), 0u) << lines[0];
+    std::filesystem::remove(user);
+  }
+
+  // Up to the limit, a file is read.
+  std::string padded = Key("http://user.example/wdlogin");
+  padded += "#" + std::string(64 * 1024 - padded.size() - 2, 'x') + "\n";
+  ASSERT_EQ(padded.size(), 64u * 1024);
+  WriteIni("user", padded);
+  std::vector<std::string> lines;
+  EXPECT_EQ(Read(&lines), "http://user.example/wdlogin");
+  EXPECT_TRUE(lines.empty());
 }
 
 TEST_F(LoginPageSettingTest, RelativeOrUnsetFoldersFollowTheBaseDirectoryRules) {

@@ -1,5 +1,7 @@
 // The desktop shortcut: written (or rewritten) with the executable and "cc",
-// pinned each time, and skipped silently when there is no place for it.
+// pinned each time, and skipped silently when there is no place for it; its
+// menu and desktop entries run exactly this program or are not written.
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -65,6 +67,31 @@ class ShortcutTest : public ::testing::Test {
       files.push_back(pin.file);
     }
     return files;
+  }
+
+  // In the child that MakeShortcutAs starts: makes the shortcut in the
+  // parent's home, and says so.
+  bool MadeShortcutAsChild() {
+    const char* parentHome = std::getenv("SHORTCUT_TEST_CHILD");
+    if (!parentHome) return false;
+    setenv("HOME", parentHome, 1);
+    CreateDesktopShortcut();
+    shellDesktop_.TakePins();  // the parent looks at what they left
+    return true;
+  }
+  // A folder beside this program: the same file system, so a hard link will do.
+  static std::string BesideThisProgram(const std::string& name) {
+    return std::filesystem::path(ThisExecutable()).parent_path() / (name + "-" + std::to_string(getpid()));
+  }
+  // This test program, linked in at `program`, runs `test` (which begins
+  // with MadeShortcutAsChild) in a process of its own.
+  void MakeShortcutAs(const std::string& program, const char* test) {
+    std::filesystem::create_directories(std::filesystem::path(program).parent_path());
+    ASSERT_EQ(link(ThisExecutable().c_str(), program.c_str()), 0) << std::strerror(errno);
+    setenv("SHORTCUT_TEST_CHILD", home_.path().c_str(), 1);
+    shell_test::RunResult run = shell_test::Run({program, std::string("--gtest_filter=") + test});
+    unsetenv("SHORTCUT_TEST_CHILD");
+    ASSERT_EQ(run.status, 0) << run.output;
   }
 
   ScopedHome home_;
@@ -187,29 +214,17 @@ TEST_F(ShortcutTest, LinksPlantedAtItsFilesOrAtTheirOldTemporaryNamesAreNeverFol
 // This test program, linked in under a folder deep enough for its path to
 // take `length` characters, makes the shortcut in a process of its own.
 TEST_F(ShortcutTest, AProgramPathPastMaxPathSkipsSaveAndPin) {
-  if (const char* parentHome = std::getenv("SHORTCUT_TEST_CHILD")) {
-    setenv("HOME", parentHome, 1);
-    CreateDesktopShortcut();
-    Pins();
-    return;
-  }
+  if (MadeShortcutAsChild()) return;
   std::string desktop = home_.Desktop();
-  const std::string self = ThisExecutable();
-  // Beside this program: the same file system, so a hard link will do.
-  const std::string root = std::filesystem::path(self).parent_path() / ("deep-" + std::to_string(getpid()));
+  const std::string root = BesideThisProgram("deep");
   for (std::size_t length : {std::size_t{259}, std::size_t{260}, std::size_t{300}}) {
     SCOPED_TRACE(length);
     std::string folder = root;
     while (folder.size() + 20 < length) folder += "/deep";
     std::string program = folder + "/" + std::string(length - folder.size() - 1, 'p');
     ASSERT_EQ(program.size(), length);
-    std::filesystem::create_directories(folder);
-    ASSERT_EQ(link(self.c_str(), program.c_str()), 0) << std::strerror(errno);
-    setenv("SHORTCUT_TEST_CHILD", home_.path().c_str(), 1);
-    shell_test::RunResult run = shell_test::Run({program, "--gtest_filter=ShortcutTest.AProgramPathPastMaxPathSkipsSaveAndPin"});
-    unsetenv("SHORTCUT_TEST_CHILD");
+    MakeShortcutAs(program, "ShortcutTest.AProgramPathPastMaxPathSkipsSaveAndPin");
     std::filesystem::remove_all(root);
-    ASSERT_EQ(run.status, 0) << run.output;
     if (length < MAX_PATH) {
       shell::LinkFile link;
       std::string bytes = ReadFile(Link());
@@ -222,6 +237,52 @@ TEST_F(ShortcutTest, AProgramPathPastMaxPathSkipsSaveAndPin) {
       EXPECT_TRUE(Files(desktop).empty()) << "no link to a path cut short";
       EXPECT_EQ(Entry(), "") << "no menu entry running it";
     }
+  }
+}
+
+// Installed where a careless installer puts it, the program gets a menu
+// entry and a desktop entry only when their Exec line, read as GLib reads
+// it, runs exactly this program: never a name changed on the way (bytes that
+// are not UTF-8, a backslash taken for a separator) nor one GIO refuses (a
+// "%", which it looks up before expanding).
+TEST_F(ShortcutTest, EntriesOnlyWhenTheirExecRunsExactlyThisProgram) {
+  if (MadeShortcutAsChild()) return;
+  std::string desktop = home_.Desktop();
+  const std::string root = BesideThisProgram("install");
+  struct Case {
+    std::string folder;
+    bool entries;
+  } cases[] = {
+      {"/Velnari \"Q\" $HOME `id` it's", true},
+      {"/\xff\xfe", false},
+      {"/x\\..\\..\\evil", false},
+      {"/100%", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    std::string program = root + c.folder + "/velnariquorleth";
+    MakeShortcutAs(program, "ShortcutTest.EntriesOnlyWhenTheirExecRunsExactlyThisProgram");
+    std::filesystem::remove_all(root);
+    std::string menu = Entry(), beside = ReadFile(desktop + "/VelnariQuorleth.desktop");
+    if (!c.entries) {
+      EXPECT_EQ(menu, "");
+      EXPECT_EQ(Files(desktop), std::vector<std::string>{"VelnariQuorleth.lnk"});
+      continue;
+    }
+    for (const std::string& entry : {menu, beside}) {
+      GKeyFile* file = g_key_file_new();
+      ASSERT_TRUE(g_key_file_load_from_data(file, entry.data(), entry.size(), G_KEY_FILE_NONE, nullptr)) << entry;
+      gchar* exec = g_key_file_get_string(file, "Desktop Entry", "Exec", nullptr);
+      gchar** argv = nullptr;
+      ASSERT_TRUE(exec && g_shell_parse_argv(exec, nullptr, &argv, nullptr)) << entry;
+      EXPECT_EQ(std::vector<std::string>(argv, argv + g_strv_length(argv)),
+                (std::vector<std::string>{program, "cc"}));
+      g_strfreev(argv);
+      g_free(exec);
+      g_key_file_free(file);
+    }
+    for (const std::string& name : Files(desktop)) std::filesystem::remove(desktop + "/" + name);
+    std::filesystem::remove(home_.path() + "/.local/share/applications/velnariquorleth.desktop");
   }
 }
 

@@ -19,8 +19,10 @@ extern char** environ;
 
 namespace shell_test {
 
-// HOME points at a fresh folder, the XDG variables are unset; all undone at
-// the end, so nothing touches the real desktop or menu.
+// HOME points at a fresh folder, the user's XDG variables are unset and the
+// system's data folders are an empty one of its own (so a packaged entry of
+// this machine's counts for nothing); all undone at the end, so nothing
+// touches the real desktop or menu.
 class ScopedHome {
  public:
   ScopedHome() {
@@ -32,6 +34,7 @@ class ScopedHome {
       unsetenv(name);
     }
     setenv("HOME", root_.c_str(), 1);
+    setenv("XDG_DATA_DIRS", (root_ + "/system-data").c_str(), 1);
   }
   ~ScopedHome() {
     for (std::size_t i = 0; i < std::size(kVariables); ++i) {
@@ -53,7 +56,7 @@ class ScopedHome {
   std::string Desktop() const { return MakeFolder("Desktop"); }
 
  private:
-  static constexpr const char* kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
+  static constexpr const char* kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS"};
   std::string root_;
   std::vector<std::optional<std::string>> saved_;
 };

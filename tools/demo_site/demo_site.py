@@ -7,7 +7,8 @@ line also names the player it was made for. /__faults switches on, at run time,
 the misbehaviour the fault tests need: a login page held back until released,
 a login page that hands over odd URLs, a game page that never yields, a login
 page that does what real pages do to their browser (downloads, other schemes,
-script-opened windows), a game page that holds back its unloading.
+script-opened windows), a game page that holds back its unloading, and the
+hostile pages of hostile_pages.py.
 """
 
 import collections
@@ -22,6 +23,8 @@ import sys
 import threading
 import time
 import urllib.parse
+
+import hostile_pages
 
 STATIC_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "static")
 STATIC_TYPES = {
@@ -40,6 +43,7 @@ LOGGED_PATH_LIMIT = 400
 # forgets to release it cannot hang the launcher for ever.
 HOLD_LIMIT_SECONDS = 120
 LONG_URL_LENGTH = 100_000
+SERVER_ID_DIGITS = 9
 # Request bodies are login forms: a few hundred bytes.
 BODY_LIMIT = 64 * 1024
 # The tests' control endpoints: only for this machine's own clients, never
@@ -223,6 +227,12 @@ function holdBack() {
 ATTACHMENT_TEXT = b"VELNARI-ATTACHMENT: notes a page wanted saved\n"
 SAVE_BIN = b"VELNARI-SAVE-BIN\x00\x01\x02\xff"
 
+LOGIN_PAGE_TEXTS = {
+    "pages": PAGES_LOGIN,
+    "hostile": hostile_pages.HOSTILE_LOGIN,
+    "print": hostile_pages.PRINT_LOGIN,
+}
+
 NOT_FOUND_PAGE = string.Template(HEAD + """<body class="list">
 <div class="list-page"><h1>$title</h1><p><a href="/wdlogin">返回登录</a></p></div>
 </body>
@@ -258,8 +268,8 @@ def handover_page(host):
 class Faults:
     """What the fault tests have switched on; shared by every request."""
 
-    LOGIN_PAGES = ("form", "handover", "pages")
-    GAME_PAGES = ("normal", "loop", "holdback")
+    LOGIN_PAGES = ("form", "handover", "pages", "hostile", "print", "tofile")
+    GAME_PAGES = ("normal", "loop", "holdback", "print", "fullscreen")
 
     def __init__(self):
         self._lock = threading.Lock()
@@ -424,7 +434,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def _control_allowed(self):
         """Host names this machine (not a name that was rebound to it), and
-        a browser's Origin or Sec-Fetch-Site, where sent, says same origin."""
+        a browser's Origin or Sec-Fetch-Site, where sent, says same origin.
+        Without Sec-Fetch-Site (a tool, or a browser that does not send it)
+        no Referer from elsewhere either: a page of another site in such a
+        browser sends one unless it asks not to, and then no Origin."""
         port = self.server.server_address[1]
         ours = {"127.0.0.1:%d" % port, "localhost:%d" % port}
         if (self.headers.get("Host") or "").strip().lower() not in ours:
@@ -432,7 +445,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         origin = self.headers.get("Origin")
         if origin is not None and origin.strip().lower() not in {"http://" + o for o in ours}:
             return False
-        return self.headers.get("Sec-Fetch-Site", "same-origin").strip().lower() in ("same-origin", "none")
+        site = self.headers.get("Sec-Fetch-Site")
+        if site is not None:
+            return site.strip().lower() in ("same-origin", "none")
+        referer = self.headers.get("Referer")
+        if referer is not None:
+            parts = urllib.parse.urlsplit(referer.strip())
+            return parts.scheme.lower() == "http" and parts.netloc.lower() in ours
+        return True
 
     def _log(self, status, note=None):
         if self.path.startswith(("/__log", "/__faults")):
@@ -494,8 +514,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 host = self.headers.get("Host") or "127.0.0.1:%d" % self.server.server_address[1]
                 self._send(200, handover_page(host), "text/html; charset=windows-1252",
                            headers=[("Cache-Control", "no-store")])
-            elif self.faults.login_page == "pages":
-                self._send(200, PAGES_LOGIN.encode("utf-8"), headers=[("Cache-Control", "no-store")])
+            elif self.faults.login_page in LOGIN_PAGE_TEXTS:
+                self._send(200, LOGIN_PAGE_TEXTS[self.faults.login_page].encode("utf-8"),
+                           headers=[("Cache-Control", "no-store")])
+            elif self.faults.login_page == "tofile":
+                self._send(302, b"", headers=[("Location", hostile_pages.FILE_TARGET), ("Cache-Control", "no-store")])
             elif query.get("frame") == ["1"] or self.login_in_frame:
                 self._page(FRAMED_PAGE)
             else:
@@ -521,6 +544,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self._send(200, SAVE_BIN, "application/octet-stream", headers=[("Cache-Control", "no-store")])
         elif url.path == "/pages/news":
             self._page(NOT_FOUND_PAGE, title="新闻")
+        elif url.path == "/hostile/print-frame":
+            self._send(200, hostile_pages.PRINT_FRAME.encode("utf-8"), headers=[("Cache-Control", "no-store")])
+        elif url.path == "/hostile/report":
+            self._send(200, b"ok\n", "text/plain; charset=utf-8", headers=[("Cache-Control", "no-store")])
         elif url.path == "/logout":
             self._redirect("/wdlogin", headers=[("Set-Cookie", "player=; Path=/; Max-Age=0; HttpOnly; SameSite=Lax")])
         elif url.path == "/__faults":
@@ -550,8 +577,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self._redirect("/game?server_id=1" if inner else "/lobby", headers=[("Set-Cookie", cookie)])
 
     def _game(self, query, player):
-        values = query.get("server_id") or [""]
-        number = int(values[0]) if values[0].isdigit() else 0
+        value = (query.get("server_id") or [""])[0]
+        # An id is a few ASCII digits; str.isdigit() also takes other
+        # scripts' digits, and int() refuses more than 4300 of them.
+        if re.fullmatch(r"[0-9]{1,%d}" % SERVER_ID_DIGITS, value) is None:
+            self._send(400, b"bad server_id\n", "text/plain; charset=utf-8")
+            return
+        number = int(value)
         server = next((s for s in SERVERS if s[0] == number), None)
         if server is None:
             self._not_found("没有这个服务器")
@@ -559,11 +591,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
         shown = player or "游客"
         self._page(GAME_PAGE, title="%s · 焰陵纪元" % server[1], player=html.escape(shown),
                    server_no=server[0], server_name=html.escape(server[1]),
-                   extra={"loop": ENDLESS_LOOP, "holdback": HOLD_BACK}.get(self.faults.game_page, ""),
+                   extra={"loop": ENDLESS_LOOP, "holdback": HOLD_BACK, "print": hostile_pages.GAME_PRINT_LOOP,
+                          "fullscreen": hostile_pages.GAME_FULL_SCREEN}.get(self.faults.game_page, ""),
                    note="player=" + urllib.parse.quote(shown, safe=""))
 
     def _control(self, query):
-        """/__faults?login=form|handover|pages&game=normal|loop|holdback&hold=0|1&reset=1;
+        """/__faults?login=form|handover|pages|hostile|print|tofile&game=normal|loop|holdback|print|fullscreen
+        &hold=0|1&reset=1;
         answers with the settings now in force."""
         try:
             for key, values in query.items():

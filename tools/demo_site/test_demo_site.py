@@ -110,8 +110,15 @@ class DemoSiteTest(unittest.TestCase):
         self.assertIn("&lt;b&gt;&quot;龙&amp;傲天&quot;&lt;/b&gt;", text)
         self.assertNotIn(HOSTILE, text)
         self.assertIn("游客", self.request("GET", "/game?server_id=3")[1])
-        for bad in ("/game?server_id=99", "/game?server_id=x", "/game"):
-            self.assertEqual(self.request("GET", bad)[0].status, 404, bad)
+        # No such server, or no server id at all: a few ASCII digits, never
+        # other scripts' digits nor thousands of them.
+        cases = [("/game?server_id=99", 404), ("/game?server_id=999999999", 404),
+                 ("/game?server_id=x", 400), ("/game", 400), ("/game?server_id=-1", 400),
+                 ("/game?server_id=%D9%A3", 400), ("/game?server_id=%C2%B2", 400),
+                 ("/game?server_id=" + "1" * 5000, 400), ("/game?server_id=1234567890", 400)]
+        for path, status in cases:
+            self.assertEqual(self.request("GET", urllib.parse.quote(path, safe="/?=&%"))[0].status, status, path[:40])
+        self.assertEqual(self.request("GET", "/game?server_id=1")[0].status, 200, "the connection serves on")
 
     def test_assets_are_cacheable_and_answer_conditional_requests(self):
         for name in ("game.js", "emblem.svg"):
@@ -255,6 +262,13 @@ class DemoSiteTest(unittest.TestCase):
             ({"Origin": "null"}, 403),
             ({"Origin": "http://" + ours, "Sec-Fetch-Site": "cross-site"}, 403),
             ({"Sec-Fetch-Site": "same-site"}, 403),
+            # Without Sec-Fetch-Site, a Referer says where the request came from.
+            ({"Referer": "http://%s/wdlogin" % ours}, 200),
+            ({"Referer": "http://evil.example/"}, 403),
+            ({"Referer": "http://127.0.0.1:%d.evil.example/" % self.port}, 403),
+            ({"Referer": "https://%s/" % ours}, 403),
+            ({"Referer": "not a url"}, 403),
+            ({"Sec-Fetch-Site": "same-origin", "Referer": "http://%s/" % ours}, 200),
         ]
         for headers, status in cases:
             for path in ("/__faults?hold=1", "/__log"):
@@ -311,6 +325,25 @@ class DemoSiteTest(unittest.TestCase):
         self.assertEqual((response.getheader("Content-Type"), response.read()),
                          ("application/octet-stream", demo_site.SAVE_BIN))
         connection.close()
+
+    def test_hostile_pages_report_how_far_they_came_and_tofile_redirects_to_a_file(self):
+        for login, pieces in (("hostile", ("openFlood()", "mailFlood()", "fullScreen()",
+                                           'href="http://127.0.0.1:9/game?server_id=1"',
+                                           "attach=/etc/passwd&amp;Attachment=file:///etc/passwd")),
+                              ("print", ("print();", "/hostile/print-frame"))):
+            self.request("GET", "/__faults?login=" + login)
+            text = self.request("GET", "/wdlogin")[1]
+            for piece in pieces:
+                self.assertIn(piece, text, login)
+        self.assertIn("print();", self.request("GET", "/hostile/print-frame")[1])
+        self.request("GET", "/__faults?login=tofile")
+        response, _ = self.request("GET", "/wdlogin")
+        self.assertEqual((response.status, response.getheader("Location")), (302, "file:///etc/hostname"))
+        for game, piece in (("print", "print();"), ("fullscreen", "fullScreen")):
+            self.request("GET", "/__faults?game=" + game)
+            self.assertIn(piece, self.request("GET", "/game?server_id=2")[1], game)
+        self.request("GET", "/hostile/report?what=printed-top")
+        self.assertIn("GET /hostile/report?what=printed-top 200\n", self.log_text())
 
     def test_game_page_holds_back_its_unloading_only_when_switched_on(self):
         self.assertNotIn("beforeunload", self.request("GET", "/game?server_id=5")[1])

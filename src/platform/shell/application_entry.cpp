@@ -3,7 +3,9 @@
 #include "platform/shell/application_entry.h"
 
 #include <cairo.h>
+#include <glib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <limits>
@@ -126,6 +128,62 @@ bool WriteModuleIconPng(const std::string& path) {
   return written;
 }
 
+
+// The running program as the kernel names it; empty when unknown.
+std::string RunningProgram() {
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path);
+  if (n <= 0 || static_cast<std::size_t>(n) >= sizeof path) return {};
+  return std::string(path, static_cast<std::size_t>(n));
+}
+
+// `path` is the running program's own name, and that name still leads to its
+// file (not to one put there since).
+bool NamesRunningProgram(const std::string& path) {
+  struct stat named {}, running {};
+  return !path.empty() && path == RunningProgram() && stat(path.c_str(), &named) == 0 &&
+         stat("/proc/self/exe", &running) == 0 && named.st_dev == running.st_dev && named.st_ino == running.st_ino;
+}
+
+// An argument with its field codes expanded; false for any but "%%", which
+// our entries never carry.
+bool ExpandFieldCodes(const std::string& argument, std::string* out) {
+  out->clear();
+  for (std::size_t i = 0; i < argument.size(); ++i) {
+    if (argument[i] != '%') {
+      *out += argument[i];
+      continue;
+    }
+    if (i + 1 >= argument.size() || argument[i + 1] != '%') return false;
+    *out += '%';
+    ++i;
+  }
+  return true;
+}
+
+// Whether a desktop reads `exec` as exactly `program` with `arguments`, the
+// way GIO reads an entry: the value unescaped, split as a shell splits it,
+// field codes expanded in the arguments; the program is looked up as it is
+// written, so one with a "%" in its name is another file to GIO.
+bool ReadsBackAs(const std::string& exec, const std::string& program, const std::vector<std::string>& arguments) {
+  std::string text = "[Desktop Entry]\nExec=" + exec + "\n";
+  GKeyFile* file = g_key_file_new();
+  gchar* value = nullptr;
+  gchar** argv = nullptr;
+  gint argc = 0;
+  bool same = g_key_file_load_from_data(file, text.data(), text.size(), G_KEY_FILE_NONE, nullptr) &&
+              (value = g_key_file_get_string(file, "Desktop Entry", "Exec", nullptr)) != nullptr &&
+              g_shell_parse_argv(value, &argc, &argv, nullptr) &&
+              static_cast<std::size_t>(argc) == arguments.size() + 1 && program == argv[0];
+  std::string expanded;
+  for (std::size_t i = 0; same && i < arguments.size(); ++i)
+    same = ExpandFieldCodes(argv[i + 1], &expanded) && expanded == arguments[i];
+  g_strfreev(argv);
+  g_free(value);
+  g_key_file_free(file);
+  return same;
+}
+
 }  // namespace
 
 // mkdir -p, for the user's own data folders.
@@ -181,6 +239,14 @@ std::vector<std::string> SplitCommandLine(const std::string& commandLine) {
   }
   if (inArgument) out.push_back(current);
   return out;
+}
+
+std::string LinkExec(const std::string& targetPath, const std::string& arguments) {
+  std::string program = FileSystemPath(targetPath);
+  if (!NamesRunningProgram(program)) return {};
+  std::vector<std::string> split = SplitCommandLine(arguments);
+  std::string exec = DesktopEntryExec(program, split);
+  return !exec.empty() && ReadsBackAs(exec, program, split) ? exec : std::string();
 }
 
 std::string DesktopFileId(const std::string& name) {

@@ -5,6 +5,12 @@
 #include <string>
 
 namespace shell {
+// The Exec value that runs a link's target (a platform path) with its
+// arguments, only when the target names exactly the running program and
+// desktops read the value back as exactly that command; empty otherwise
+// (a name that is not UTF-8, a backslash taken for a separator, a "%" that
+// GIO looks up as written, another program).
+std::string LinkExec(const std::string& targetPath, const std::string& arguments);
 // The id the entry goes by, made from the link's name.
 std::string DesktopFileId(const std::string& name);
 // The module's icon as a PNG in the user's data folder: its path, or empty.

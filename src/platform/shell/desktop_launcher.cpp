@@ -52,9 +52,7 @@ void UpdateDesktopLauncher(const std::string& linkPath, const LinkFile& link) {
 
   std::string name = base.substr(0, base.size() - 4);
   std::string launcher = folder + "/" + name + ".desktop";
-  std::string exec = link.targetPath.empty()
-                         ? std::string()
-                         : DesktopEntryExec(FileSystemPath(link.targetPath), SplitCommandLine(link.arguments));
+  std::string exec = LinkExec(link.targetPath, link.arguments);
   std::string entry = ApplicationEntry(name, exec, {});
   // One that would start something else than the link does must not stay.
   if (entry.empty()) {

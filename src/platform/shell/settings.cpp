@@ -1,9 +1,15 @@
 #include "platform/shell/settings.h"
 
+#include <fcntl.h>
 #include <glib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -28,40 +34,84 @@ std::string Printable(const std::string& text) {
   return out;
 }
 
-// The configuration folders, the user's first; relative entries are ignored,
-// as the base-directory rules say.
+// The configuration folders, the user's first.
 std::vector<std::string> ConfigFolders() {
   std::vector<std::string> folders;
   std::string user = shell::XdgFolder("XDG_CONFIG_HOME", ".config");
   if (!user.empty()) folders.push_back(user);
-  const char* system = std::getenv("XDG_CONFIG_DIRS");
-  std::string list = system && *system ? system : "/etc/xdg";
-  std::size_t start = 0;
-  while (start <= list.size()) {
-    std::size_t end = list.find(':', start);
-    if (end == std::string::npos) end = list.size();
-    std::string folder = list.substr(start, end - start);
-    if (!folder.empty() && folder[0] == '/') folders.push_back(folder);
-    start = end + 1;
-  }
+  for (std::string& folder : shell::XdgFolderList("XDG_CONFIG_DIRS", "/etc/xdg")) folders.push_back(std::move(folder));
   return folders;
+}
+
+// A settings file holds a few short lines; 64 KiB is far more than that and
+// little enough to read whole at every start.
+constexpr std::size_t kLargestSettingsFile = 64 * 1024;
+
+enum class FileRead { Missing, Read, Refused };
+
+// The whole of `path` into `text`, when it is a regular file no larger than
+// kLargestSettingsFile; anything else (a FIFO, a device, a folder, a huge
+// file) is refused without waiting on it, with the reason in `why`.
+FileRead ReadSettingsFile(const std::string& path, std::string* text, std::string* why) {
+  // Non-blocking: opening a FIFO must not wait for a writer.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return FileRead::Missing;
+    *why = std::strerror(errno);
+    return FileRead::Refused;
+  }
+  struct stat info {};
+  FileRead result = FileRead::Read;
+  if (fstat(fd, &info) != 0) {
+    *why = std::strerror(errno);
+    result = FileRead::Refused;
+  } else if (!S_ISREG(info.st_mode)) {
+    *why = "not a regular file";
+    result = FileRead::Refused;
+  } else {
+    // One byte past the limit tells a file that grew since fstat.
+    text->resize(kLargestSettingsFile + 1);
+    std::size_t length = 0;
+    while (length < text->size()) {
+      ssize_t n = read(fd, text->data() + length, text->size() - length);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        *why = std::strerror(errno);
+        result = FileRead::Refused;
+        break;
+      }
+      if (n == 0) break;
+      length += static_cast<std::size_t>(n);
+    }
+    text->resize(length);
+    if (result == FileRead::Read && (static_cast<std::uint64_t>(info.st_size) > kLargestSettingsFile ||
+                                     length > kLargestSettingsFile)) {
+      *why = "larger than " + std::to_string(kLargestSettingsFile / 1024) + " KiB, which no settings file is";
+      result = FileRead::Refused;
+    }
+  }
+  close(fd);
+  if (result != FileRead::Read) text->clear();
+  return result;
 }
 
 // The key's value in `path`; nothing when the file, group or key is missing
 // (silently) or the file cannot be read (with a line on stderr).
 std::optional<std::string> ReadKey(const std::string& path, const SettingPlace& place) {
+  std::string text, why;
+  FileRead read = ReadSettingsFile(path, &text, &why);
+  if (read == FileRead::Missing) return std::nullopt;
+  std::optional<std::string> value;
   GKeyFile* file = g_key_file_new();
   GError* error = nullptr;
-  std::optional<std::string> value;
-  if (g_key_file_load_from_file(file, path.c_str(), G_KEY_FILE_NONE, &error)) {
-    if (gchar* text = g_key_file_get_string(file, place.group, place.key, nullptr)) {
-      value = text;
-      g_free(text);
+  if (read == FileRead::Read && g_key_file_load_from_data(file, text.data(), text.size(), G_KEY_FILE_NONE, &error)) {
+    if (gchar* found = g_key_file_get_string(file, place.group, place.key, nullptr)) {
+      value = found;
+      g_free(found);
     }
-  } else if (!g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT) &&
-             !g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOTDIR)) {
-    std::fprintf(stderr, "velnariquorleth: cannot read %s: %s\n", Printable(path).c_str(),
-                 Printable(error->message).c_str());
+  } else {
+    if (error) why = error->message;
+    std::fprintf(stderr, "velnariquorleth: cannot read %s: %s\n", Printable(path).c_str(), Printable(why).c_str());
   }
   if (error) g_error_free(error);
   g_key_file_free(file);

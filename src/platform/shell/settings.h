@@ -24,8 +24,9 @@ struct SettingKind {
 
 // The first value found that `kind` accepts, without surrounding blanks;
 // nothing when none is. An empty value counts as none given. A value `kind`
-// refuses, and a file that exists but cannot be read, is reported on stderr
-// in one line, and the next place is asked.
+// refuses, and a file that exists but cannot be read (not a regular file,
+// larger than a settings file, not in key-file syntax), is reported on stderr
+// in one line, and the next place is asked. No file is waited on.
 std::optional<std::string> ReadSetting(const SettingPlace& place, const SettingKind& kind);
 
 // An absolute http or https URL with a host and no blanks or control

@@ -7,7 +7,7 @@
 inline constexpr int SE_ERR_FNF = 2;
 inline constexpr int SE_ERR_ACCESSDENIED = 5;
 inline constexpr int SE_ERR_NOASSOC = 31;
-// "StartPin" on a shell link puts a menu entry for the link's target in the
-// user's applications folder; other verbs open the file or URL with the
-// user's default handler.
+// "StartPin" on a shell link to the running program puts a menu entry for it
+// in the user's applications folder, unless the system's folders hold one of
+// that id; other verbs open the file or URL with the user's default handler.
 HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, INT show);

@@ -30,6 +30,21 @@ std::string XdgFolder(const char* variable, const char* fallbackUnderHome) {
   return home.empty() ? std::string() : home + "/" + fallbackUnderHome;
 }
 
+std::vector<std::string> XdgFolderList(const char* variable, const char* fallback) {
+  const char* value = std::getenv(variable);
+  std::string list = value && *value ? value : fallback;
+  std::vector<std::string> folders;
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    std::size_t end = list.find(':', start);
+    if (end == std::string::npos) end = list.size();
+    std::string folder = list.substr(start, end - start);
+    if (!folder.empty() && folder[0] == '/') folders.push_back(folder);
+    start = end + 1;
+  }
+  return folders;
+}
+
 bool DesktopFromUserDirsText(std::string_view text, const std::string& home, std::string* out) {
   std::istringstream in{std::string(text)};
   std::string line;

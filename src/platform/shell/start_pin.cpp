@@ -3,9 +3,12 @@
 #include "platform/shell/start_pin.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -55,6 +58,24 @@ int LoadLink(const std::string& linkPath, LinkContents* out) {
   return result;
 }
 
+bool InSystemDataFolders(const std::string& relative) {
+  struct stat info {};
+  for (const std::string& folder : XdgFolderList("XDG_DATA_DIRS", "/usr/local/share:/usr/share"))
+    if (stat((folder + "/" + relative).c_str(), &info) == 0 && S_ISREG(info.st_mode)) return true;
+  return false;
+}
+
+// Removes the regular file at `path` when it holds exactly `text`.
+void RemoveIfExactly(const std::string& path, const std::string& text) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<std::size_t>(info.st_size) != text.size())
+    return;
+  std::ifstream in(path, std::ios::binary);
+  std::string found(std::istreambuf_iterator<char>(in), {});
+  if (found == text) unlink(path.c_str());
+}
+
 }  // namespace
 
 int PinToStart(const std::string& linkPath) {
@@ -71,14 +92,24 @@ int PinToStart(const std::string& linkPath) {
 
   LinkContents link;
   if (int result = LoadLink(linkPath, &link); result != kSuccess) return result;
-  std::string exec = DesktopEntryExec(FileSystemPath(link.target), SplitCommandLine(link.arguments));
-  if (ApplicationEntry(name, exec, {}).empty()) return SE_ERR_NOASSOC;
-
+  std::string exec = LinkExec(link.target, link.arguments);
   std::string id = DesktopFileId(name);
   std::string data = XdgFolder("XDG_DATA_HOME", ".local/share");
+  std::string entryPath = data + "/applications/" + id + ".desktop";
+  std::string iconPath = data + "/icons/" + id + ".png";
+  // A packaged entry of that id is the pin already: one of the user's would
+  // hide it (its translations, keywords, themed icon) and outlive the
+  // package. An entry of ours from before the package goes; one the user
+  // changed (a menu editor writes there) stays.
+  if (InSystemDataFolders("applications/" + id + ".desktop")) {
+    if (!data.empty() && !exec.empty()) RemoveIfExactly(entryPath, ApplicationEntry(name, exec, iconPath));
+    return kSuccess;
+  }
+  if (ApplicationEntry(name, exec, {}).empty()) return SE_ERR_NOASSOC;
+
   if (data.empty() || !MakeFolders(data + "/applications")) return SE_ERR_ACCESSDENIED;
   std::string entry = ApplicationEntry(name, exec, WriteModuleIcon(id));
-  if (!ReplaceFileContents(data + "/applications/" + id + ".desktop", entry)) return SE_ERR_ACCESSDENIED;
+  if (!ReplaceFileContents(entryPath, entry)) return SE_ERR_ACCESSDENIED;
   return kSuccess;
 }
 

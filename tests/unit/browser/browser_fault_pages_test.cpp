@@ -14,6 +14,7 @@ using browser::webkit::CrashedPage;
 using browser::webkit::HungProcessGuard;
 using browser::webkit::LoadFailedPage;
 using browser::webkit::ReloadBudget;
+using browser::webkit::Retry;
 
 int Count(const std::string& text, const std::string& what) {
   int n = 0;
@@ -28,6 +29,16 @@ TEST(FaultPages, AFailedWebAddressSaysWhyAndIsTriedAgainByItselfAndByALink) {
   EXPECT_NE(page.find("<meta http-equiv=\"refresh\" content=\"10;url=http://127.0.0.1:8765/wdlogin?a=1&amp;b=2\">"),
             std::string::npos);
   EXPECT_NE(page.find("<a href=\"http://127.0.0.1:8765/wdlogin?a=1&amp;b=2\">立即重试</a>"), std::string::npos);
+}
+
+// Where the page cannot reach the address (a port the browser refuses), the
+// launcher tries again, and the page offers no way that would do nothing.
+TEST(FaultPages, APageTheLauncherRetriesSaysSoWithoutARefreshOrLink) {
+  std::string page = LoadFailedPage("http://127.0.0.1:9/wdlogin", "no port 9", Retry::ByLauncher);
+  EXPECT_NE(page.find("no port 9"), std::string::npos);
+  EXPECT_NE(page.find("10 秒后自动重试。"), std::string::npos);
+  EXPECT_EQ(page.find("refresh"), std::string::npos);
+  EXPECT_EQ(Count(page, "<a "), 0);
 }
 
 TEST(FaultPages, WhatComesFromOutsideCannotAddMarkup) {

@@ -2,6 +2,7 @@
 // leaves for the desktop, which answers are never shown or saved.
 #include <gtest/gtest.h>
 
+#include "browser/engine/webkit/module/outside_openings.h"
 #include "browser/engine/webkit/module/page_rules.h"
 #include "browser/web_address.h"
 
@@ -11,6 +12,9 @@ using browser::webkit::Destination;
 using browser::webkit::DestinationOf;
 using browser::webkit::GoesToDesktop;
 using browser::webkit::IsSaveOnly;
+using browser::webkit::OutsideOpenings;
+using browser::webkit::RefusedPort;
+using browser::webkit::WithoutAttachments;
 
 TEST(PageRules, WebAddressesAreHttpAndHttpsOnlyInAnyCase) {
   struct Case {
@@ -64,6 +68,80 @@ TEST(PageRules, OnlyWebAddressesAndMailGoToTheDesktopAndOnlyOnThePlayersAction) 
       {"javascript:alert(1)", true, false},
   };
   for (const Case& c : cases) EXPECT_EQ(GoesToDesktop(c.url, c.gesture), c.goes) << c.url << " " << c.gesture;
+}
+
+TEST(PageRules, MailGoesWithoutTheParametersThatAttachFiles) {
+  struct Case {
+    const char* url;
+    const char* handed;
+  };
+  const Case cases[] = {
+      {"mailto:support@example.com", "mailto:support@example.com"},
+      {"mailto:support@example.com?subject=help", "mailto:support@example.com?subject=help"},
+      {"mailto:x@y?attach=/etc/passwd&attachment=file:///etc/passwd", "mailto:x@y"},
+      {"mailto:x@y?subject=a&ATTACH=/etc/passwd&body=b", "mailto:x@y?subject=a&body=b"},
+      {"mailto:x@y?Attachment=x;attach=y;subject=s", "mailto:x@y?subject=s"},
+      {"mailto:x@y?%61ttach=/etc/passwd&%41TTACHMENT=/etc/shadow&%20attach%20=z", "mailto:x@y"},
+      {"MAILTO:x@y?attach", "MAILTO:x@y"},  // no value: still a file to attach
+      {"mailto:x@y?subject=attach=/etc/passwd&body=attachment", "mailto:x@y?subject=attach=/etc/passwd&body=attachment"},
+      {"mailto:x@y?attached=1&attachments=2&cc=z", "mailto:x@y?attached=1&attachments=2&cc=z"},
+      {"mailto:x@y?&&subject=a;;", "mailto:x@y?&&subject=a;;"},
+      {"mailto:x@y?%6", "mailto:x@y?%6"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WithoutAttachments(c.url), c.handed) << c.url;
+}
+
+// The player's actions, and what a page asks to open after each.
+TEST(PageRules, OneThingOutsideForEachActionOfThePlayers) {
+  using Verdict = OutsideOpenings::Verdict;
+  OutsideOpenings openings;
+  EXPECT_EQ(openings.Ask(), Verdict::DropAndSay) << "nothing before the player acts";
+  EXPECT_EQ(openings.Ask(), Verdict::Drop);
+
+  openings.ButtonPressed();
+  EXPECT_EQ(openings.Ask(), Verdict::Open) << "the first after a click";
+  EXPECT_EQ(openings.Ask(), Verdict::DropAndSay) << "the rest dropped, said once";
+  for (int i = 0; i < 298; ++i) ASSERT_EQ(openings.Ask(), Verdict::Drop);
+
+  openings.ButtonPressed();
+  openings.ButtonPressed();
+  EXPECT_EQ(openings.Ask(), Verdict::Open);
+  EXPECT_EQ(openings.Ask(), Verdict::DropAndSay) << "presses do not add up";
+
+  openings.KeyPressed(36);
+  EXPECT_EQ(openings.Ask(), Verdict::Open) << "a key's press acts too";
+  openings.KeyPressed(36);  // held down, repeating
+  EXPECT_EQ(openings.Ask(), Verdict::DropAndSay) << "a repeat is no new action";
+  openings.KeyReleased(36);
+  openings.KeyPressed(36);
+  EXPECT_EQ(openings.Ask(), Verdict::Open);
+  openings.FocusLost();  // released in another window
+  openings.KeyPressed(36);
+  EXPECT_EQ(openings.Ask(), Verdict::Open);
+}
+
+TEST(PageRules, PortsThatBrowsersNeverConnectToAreKnownByTheAddress) {
+  struct Case {
+    const char* url;
+    int port;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1:9/wdlogin", 9},
+      {"HTTPS://login.example:25/", 25},
+      {"http://user:pw@login.example:6667?x", 6667},
+      {"http://login.example:10080#top", 10080},
+      {"http://[::1]:22/game?server_id=1", 22},
+      {"http://127.0.0.1:8765/wdlogin", 0},
+      {"http://login.example/", 0},
+      {"http://login.example:/", 0},
+      {"http://[::1]/wdlogin", 0},      // the address's colons are no port
+      {"http://login.example:09/", 9},  // leading zeros name the same port
+      {"http://login.example:99999999/", 0},
+      {"http://a.example/x:9", 0},      // a colon in the path
+      {"http://a.example/?u=http://b.example:9", 0},
+      {"ftp://login.example:21/", 0},   // not a web address
+  };
+  for (const Case& c : cases) EXPECT_EQ(RefusedPort(c.url), c.port) << c.url;
 }
 
 TEST(PageRules, AttachmentsAndTypesNotShownAreSaveOnly) {

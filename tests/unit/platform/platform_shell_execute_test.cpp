@@ -1,6 +1,8 @@
-// ShellExecuteA: the Start pin's desktop entry and icon, the quoting of its
-// Exec line, and opening files and URLs with the user's handler (recorded here).
+// ShellExecuteA: the Start pin's desktop entry and icon (for the running
+// program only, and only where the system has none), the quoting of its Exec
+// line, and opening files and URLs with the user's handler (recorded here).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -14,6 +16,12 @@ namespace {
 
 using shell_test::ReadFile;
 using shell_test::ScopedHome;
+
+std::string ThisProgram() {
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
+}
 
 int Execute(const char* verb, const std::string& file, const char* directory = nullptr) {
   return static_cast<int>(
@@ -36,13 +44,13 @@ class PlatformShellExecute : public ::testing::Test {
 
 TEST_F(PlatformShellExecute, StartPinWritesAMenuEntryWithTheLinksTargetAndIcon) {
   std::string link = home_.Desktop() + "/VelnariQuorleth.lnk";
-  WriteLink(link, "/opt/vq/velnariquorleth", "cc");
+  WriteLink(link, ThisProgram(), "cc");
   EXPECT_GT(Execute("StartPin", home_.path() + "/Desktop\\VelnariQuorleth.lnk"), 32);
 
   std::string icon = home_.path() + "/.local/share/icons/velnariquorleth.png";
   EXPECT_EQ(Entry(),
             "[Desktop Entry]\nType=Application\nVersion=1.0\nName=VelnariQuorleth\n"
-            "Exec=/opt/vq/velnariquorleth cc\nIcon=" +
+            "Exec=" + shell::DesktopEntryExec(ThisProgram(), {"cc"}) + "\nIcon=" +
                 icon + "\nTerminal=false\nCategories=Game;\n");
   std::string png = ReadFile(icon);
   ASSERT_GE(png.size(), 24u);
@@ -55,15 +63,17 @@ TEST_F(PlatformShellExecute, StartPinAgainReplacesTheEntry) {
   std::string data = home_.MakeFolder("data");
   setenv("XDG_DATA_HOME", data.c_str(), 1);
   std::string link = home_.Desktop() + "/VelnariQuorleth.lnk";
-  WriteLink(link, "/opt/old/velnariquorleth", "cc");
+  WriteLink(link, ThisProgram(), "cc");
   ASSERT_GT(Execute("StartPin", link), 32);
   std::string entryPath = data + "/applications/velnariquorleth.desktop";
   shell_test::WriteFile(entryPath, "[Desktop Entry]\nName=tampered\n");
 
-  WriteLink(link, "/opt/new/velnariquorleth", "cc");
+  WriteLink(link, ThisProgram(), "cc \"two words\"");
   ASSERT_GT(Execute("startpin", link), 32) << "verbs ignore case";
   std::string entry = ReadFile(entryPath);
-  EXPECT_NE(entry.find("\nExec=/opt/new/velnariquorleth cc\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\nExec=" + shell::DesktopEntryExec(ThisProgram(), {"cc", "two words"}) + "\n"),
+            std::string::npos)
+      << entry;
   EXPECT_EQ(entry.find("tampered"), std::string::npos);
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(data + "/applications"))
@@ -71,13 +81,44 @@ TEST_F(PlatformShellExecute, StartPinAgainReplacesTheEntry) {
   EXPECT_EQ(names, std::vector<std::string>{"velnariquorleth.desktop"});
 }
 
-TEST_F(PlatformShellExecute, StartPinQuotesATargetWithUnusualCharacters) {
+// An entry runs what it names: only the running program, by the name the
+// system gives it, is pinned.
+TEST_F(PlatformShellExecute, StartPinWritesNoEntryForAnyOtherProgram) {
+  const std::string self = ThisProgram();
+  const std::string alias = home_.path() + "/alias";
+  std::filesystem::create_symlink(self, alias);
   std::string link = home_.Desktop() + "/VelnariQuorleth.lnk";
-  WriteLink(link, "/opt/My Games/it's \"$HOME\" 100%/run`x`", "cc \"two words\"");
-  ASSERT_GT(Execute("StartPin", link), 32);
-  EXPECT_NE(Entry().find("\nExec=\"/opt/My Games/it's \\\\\"\\\\$HOME\\\\\" 100%%/run\\\\`x\\\\`\" cc \"two words\"\n"),
-            std::string::npos)
-      << Entry();
+  for (const std::string& target : {std::string("/bin/true"), self + "-missing", alias,
+                                    std::filesystem::path(self).filename().string()}) {
+    SCOPED_TRACE(target);
+    WriteLink(link, target, "cc");
+    EXPECT_EQ(Execute("StartPin", link), SE_ERR_NOASSOC);
+    EXPECT_EQ(Entry(), "");
+  }
+}
+
+// A packaged entry of the same id in the system's data folders is the pin:
+// no entry of the user's hides it, and one of ours from before it goes.
+TEST_F(PlatformShellExecute, StartPinLeavesThePinToAnEntryInTheSystemsDataFolders) {
+  std::string vendor = home_.MakeFolder("vendor/applications");
+  std::string site = home_.MakeFolder("site");
+  std::string link = home_.Desktop() + "/VelnariQuorleth.lnk";
+  WriteLink(link, ThisProgram(), "cc");
+  shell_test::WriteFile(vendor + "/other.desktop", "[Desktop Entry]\n");
+  setenv("XDG_DATA_DIRS", (site + ":" + home_.path() + "/vendor").c_str(), 1);
+  ASSERT_GT(Execute("StartPin", link), 32) << "an entry of another id is no pin";
+  const std::string ours = Entry();
+  ASSERT_NE(ours, "");
+
+  shell_test::WriteFile(vendor + "/velnariquorleth.desktop", "[Desktop Entry]\n");
+  EXPECT_GT(Execute("StartPin", link), 32) << "the pin is there";
+  EXPECT_EQ(Entry(), "") << "ours, unchanged, is gone";
+  EXPECT_FALSE(std::filesystem::exists(home_.path() + "/.local/share/applications/velnariquorleth.desktop"));
+
+  std::string edited = ours + "NoDisplay=true\n";  // as a menu editor hides an entry
+  shell_test::WriteFile(home_.path() + "/.local/share/applications/velnariquorleth.desktop", edited);
+  EXPECT_GT(Execute("StartPin", link), 32);
+  EXPECT_EQ(Entry(), edited) << "the user's own stays";
 }
 
 TEST_F(PlatformShellExecute, StartPinRefusesWhatIsNotALink) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -25,6 +26,12 @@ std::u16string Wide(const std::string& utf8) {
   std::u16string out(static_cast<std::size_t>(n), u'\0');
   MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, out.data(), n);
   return out;
+}
+
+std::string ThisProgram() {
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
 }
 
 class ComScope {
@@ -220,7 +227,7 @@ TEST(PlatformShellLink, SaveReplacesAndTakesBackslashSeparators) {
 
 // Beside a link on the desktop, the entry that Linux file managers start:
 // rewritten with the link, never through a planted symbolic link, and gone
-// when the link's target cannot stand in one.
+// when the link's target is not the running program or cannot stand in one.
 TEST(PlatformShellLink, OnTheDesktopALauncherEntryFollowsTheLink) {
   ScopedHome home;
   std::string desktop = home.Desktop();
@@ -228,8 +235,9 @@ TEST(PlatformShellLink, OnTheDesktopALauncherEntryFollowsTheLink) {
   std::string victim = home.path() + "/victim";
   shell_test::WriteFile(victim, "keep");
   std::filesystem::create_symlink(victim, launcher);
+  const std::string self = ThisProgram();
 
-  SaveLink("/opt/Velnari Quorleth/velnariquorleth", "cc", home.path() + "/Desktop\\VelnariQuorleth.lnk");
+  SaveLink(self, "cc", home.path() + "/Desktop\\VelnariQuorleth.lnk");
   EXPECT_EQ(ReadFile(victim), "keep");
   struct stat info {};
   ASSERT_EQ(lstat(launcher.c_str(), &info), 0);
@@ -238,23 +246,28 @@ TEST(PlatformShellLink, OnTheDesktopALauncherEntryFollowsTheLink) {
   std::string icon = home.path() + "/.local/share/icons/velnariquorleth.png";
   EXPECT_EQ(ReadFile(launcher),
             "[Desktop Entry]\nType=Application\nVersion=1.0\nName=VelnariQuorleth\n"
-            "Exec=\"/opt/Velnari Quorleth/velnariquorleth\" cc\nIcon=" +
+            "Exec=" + shell::DesktopEntryExec(self, {"cc"}) + "\nIcon=" +
                 icon + "\nTerminal=false\nCategories=Game;\n");
   EXPECT_EQ(ReadFile(icon).substr(0, 4), "\x89PNG");
   EXPECT_EQ(shell_test::DesktopEntryProblems(launcher), "");
 
-  SaveLink("/usr/games/velnariquorleth", "cc", desktop + "/VelnariQuorleth.lnk");
-  EXPECT_NE(ReadFile(launcher).find("\nExec=/usr/games/velnariquorleth cc\n"), std::string::npos) << "replaced";
-  SaveLink("/usr/games/bell\a", "cc", desktop + "/VelnariQuorleth.lnk");
-  EXPECT_EQ(LoadLink(desktop + "/VelnariQuorleth.lnk").path, "/usr/games/bell\a");
-  EXPECT_FALSE(std::filesystem::exists(launcher)) << "would start what the link does not";
+  SaveLink(self, "cc \"two words\"", desktop + "/VelnariQuorleth.lnk");
+  EXPECT_NE(ReadFile(launcher).find("\nExec=" + shell::DesktopEntryExec(self, {"cc", "two words"}) + "\n"),
+            std::string::npos)
+      << "replaced";
+  for (const std::string& other : {std::string("/usr/games/velnariquorleth"), self + "\a"}) {
+    SaveLink(self, "cc", desktop + "/VelnariQuorleth.lnk");
+    SaveLink(other, "cc", desktop + "/VelnariQuorleth.lnk");
+    EXPECT_EQ(LoadLink(desktop + "/VelnariQuorleth.lnk").path, other);
+    EXPECT_FALSE(std::filesystem::exists(launcher)) << "would start what the link does not: " << other;
+  }
 
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(desktop)) names.push_back(e.path().filename());
   EXPECT_EQ(names, std::vector<std::string>{"VelnariQuorleth.lnk"}) << "no temporary left behind";
 
   std::string elsewhere = home.MakeFolder("links");
-  SaveLink("/usr/games/velnariquorleth", "cc", elsewhere + "/VelnariQuorleth.lnk");
+  SaveLink(self, "cc", elsewhere + "/VelnariQuorleth.lnk");
   EXPECT_FALSE(std::filesystem::exists(elsewhere + "/VelnariQuorleth.desktop")) << "only on the desktop";
 }
 

@@ -1,7 +1,10 @@
 #include "browser/engine/webkit/deferred_engine.h"
 
-#include "platform/host/gtk/start_trace.h"
+#include <utility>
+
+#include "browser/engine/webkit/missing_engine_notice.h"
 #include "browser/engine/webkit/webkit_module.h"
+#include "platform/host/gtk/start_trace.h"
 
 namespace browser::webkit {
 
@@ -28,12 +31,20 @@ DeferredEngine::DeferredEngine(HWND pane, EngineEvents* events) : pane_(pane), e
 }
 
 DeferredEngine::~DeferredEngine() {
+  DropPosted(this);
   if (wait_) host::CancelAfterFirstFrame(wait_);
   if (moduleWait_) CancelModuleWait(moduleWait_);
 }
 
 void DeferredEngine::Realize(const Module* module) {
-  if (!module) return;
+  if (!module) {
+    // The view says why in place of every page it is asked for, and shows
+    // that as it shows a page of ours in place of one that failed.
+    gtk_container_add(GTK_CONTAINER(holder_.Widget()), NewMissingEngineNotice(ModuleLoadFailure()));
+    missing_ = true;
+    if (!pendingUrl_.empty()) ShowNotice(std::exchange(pendingUrl_, {}));
+    return;
+  }
   engine_ = module->createEngine(pane_, events_, &holder_);
   host::TraceStep("engine created");
   engine_->SetSilent(silent_);
@@ -43,9 +54,20 @@ void DeferredEngine::Realize(const Module* module) {
   }
 }
 
+void DeferredEngine::ShowNotice(const std::string& url) {
+  shownUrl_ = url;
+  if (!events_) return;
+  PostToPane(pane_, this, [this, url] {
+    if (events_) events_->NavigationCommitted(url, true);
+    if (events_) events_->DocumentComplete(url, true);
+  });
+}
+
 void DeferredEngine::Navigate(const std::string& url) {
   if (engine_)
     engine_->Navigate(url);
+  else if (missing_)
+    ShowNotice(url);
   else
     pendingUrl_ = url;
 }
@@ -58,7 +80,10 @@ void DeferredEngine::Stop() {
 }
 
 void DeferredEngine::Reload() {
-  if (engine_) engine_->Reload();  // before that, the page waiting to load is the fresh one
+  if (engine_)
+    engine_->Reload();  // before that, the page waiting to load is the fresh one
+  else if (missing_ && !shownUrl_.empty())
+    ShowNotice(shownUrl_);
 }
 
 void DeferredEngine::SetSilent(bool silent) {
@@ -68,7 +93,7 @@ void DeferredEngine::SetSilent(bool silent) {
 
 bool DeferredEngine::Busy() const { return engine_ ? engine_->Busy() : !pendingUrl_.empty(); }
 
-std::string DeferredEngine::LocationUrl() const { return engine_ ? engine_->LocationUrl() : std::string(); }
+std::string DeferredEngine::LocationUrl() const { return engine_ ? engine_->LocationUrl() : shownUrl_; }
 
 DocumentKind DeferredEngine::TopDocument() const { return engine_ ? engine_->TopDocument() : DocumentKind::None; }
 
@@ -84,6 +109,7 @@ bool DeferredEngine::SetBodyStyle(const std::string& property, const std::string
 
 void DeferredEngine::Disconnect() {
   events_ = nullptr;
+  DropPosted(this);
   pendingUrl_.clear();
   if (engine_) engine_->Disconnect();
 }

@@ -2,7 +2,8 @@
 // container widget) and what the view asks for until the program's first
 // frame is on the screen and the WebKitGTK module (loaded from then on, on a
 // thread) is in;
-// from then on it hands every call to the module's engine.
+// from then on it hands every call to the module's engine. Where the module
+// cannot be loaded, the view shows why in place of each page.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -39,8 +40,10 @@ class DeferredEngine final : public Engine {
   void Disconnect() override;
 
  private:
-  // Hands over to the module's engine.
+  // Hands over to the module's engine, or without one shows why.
   void Realize(const Module* module);
+  // The notice stands for `url`, reported as the page shown.
+  void ShowNotice(const std::string& url);
 
   class Holder final : public host::GtkNativeChild {
    public:
@@ -61,6 +64,8 @@ class DeferredEngine final : public Engine {
   ModuleWait moduleWait_ = 0;
   std::unique_ptr<Engine> engine_;  // declared after the holder it fills
   std::string pendingUrl_;
+  std::string shownUrl_;  // with no module: the page the notice stands for
+  bool missing_ = false;  // the module could not be loaded
   bool silent_ = false;
 };
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "browser/engine/engine.h"
 #include "platform/host/gtk/gtk_native_child.h"
@@ -37,5 +38,7 @@ ModuleWait WhenModuleLoaded(std::function<void(const Module*)> ready);
 void CancelModuleWait(ModuleWait wait);
 // The module, loaded at the latest now (waiting for a load begun).
 const Module* LoadModule();
+// Why LoadModule gives nullptr (the loader's words); empty when it does not.
+std::string ModuleLoadFailure();
 
 }  // namespace browser::webkit

@@ -30,26 +30,36 @@ std::string ProgramFolder() {
 #define MODULE_DIR_FROM_PROGRAM "../lib/velnariquorleth"
 #endif
 
-const Module* Load() {
+struct Loaded {
+  const Module* module = nullptr;
+  std::string failure;  // why there is no module
+};
+
+Loaded Load() {
   // Only these two files: never one found through a search path.
   std::string folder = ProgramFolder();
   std::string file = folder + "/" + kModuleFile;
   if (access(file.c_str(), F_OK) != 0) file = folder + "/" + MODULE_DIR_FROM_PROGRAM + "/" + kModuleFile;
+  Loaded loaded;
   void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!library) {
-    std::fprintf(stderr, "velnariquorleth: cannot load the browser engine: %s\n", dlerror());
-    return nullptr;
+    const char* error = dlerror();
+    loaded.failure = error ? error : file + ": cannot be loaded";
+    std::fprintf(stderr, "velnariquorleth: cannot load the browser engine: %s\n", loaded.failure.c_str());
+    return loaded;
   }
   auto entry = reinterpret_cast<ModuleEntry>(dlsym(library, kModuleEntry));
   if (!entry) {
-    std::fprintf(stderr, "velnariquorleth: %s is not the browser engine module\n", file.c_str());
-    return nullptr;
+    loaded.failure = file + " is not the browser engine module";
+    std::fprintf(stderr, "velnariquorleth: %s\n", loaded.failure.c_str());
+    return loaded;
   }
-  return entry();  // kept loaded for the life of the process
+  loaded.module = entry();  // kept loaded for the life of the process
+  return loaded;
 }
 
-std::shared_future<const Module*>& Loading() {
-  static std::shared_future<const Module*> loading;
+std::shared_future<Loaded>& Loading() {
+  static std::shared_future<Loaded> loading;
   return loading;
 }
 
@@ -71,7 +81,7 @@ gboolean RunReady(gpointer) {
   Waiting& w = Waits();
   w.scheduled = false;
   w.ended = true;
-  const Module* module = Loading().get();
+  const Module* module = Loading().get().module;
   while (!w.ready.empty()) {
     auto it = w.ready.begin();
     std::function<void(const Module*)> ready = std::move(it->second);
@@ -95,9 +105,9 @@ void BeginLoading() {
     // The main loop's own state stays with it: the thread only queues the run
     // (a second run beside a scheduled one finds nothing waiting).
     Loading() = std::async(std::launch::async, [] {
-      const Module* module = Load();
+      Loaded loaded = Load();
       g_idle_add(&RunReady, nullptr);
-      return module;
+      return loaded;
     }).share();
   } catch (const std::system_error&) {  // no thread to spare: load on the main loop
     Loading() = std::async(std::launch::deferred, &Load).share();
@@ -120,7 +130,12 @@ void CancelModuleWait(ModuleWait wait) { Waits().ready.erase(wait); }
 
 const Module* LoadModule() {
   BeginLoading();
-  return Loading().get();
+  return Loading().get().module;
+}
+
+std::string ModuleLoadFailure() {
+  BeginLoading();
+  return Loading().get().failure;
 }
 
 }  // namespace browser::webkit

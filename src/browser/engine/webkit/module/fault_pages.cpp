@@ -37,13 +37,17 @@ std::string HtmlEscaped(const std::string& text) {
   return out;
 }
 
-std::string LoadFailedPage(const std::string& url, const std::string& reason) {
+std::string LoadFailedPage(const std::string& url, const std::string& reason, Retry retry) {
   std::string head;
   std::string body = "<p class=\"why\">" + HtmlEscaped(reason) + "</p>";
   if (browser::IsWebAddress(url)) {
     std::string target = HtmlEscaped(url);
-    head = "<meta http-equiv=\"refresh\" content=\"" + std::to_string(kRetrySeconds) + ";url=" + target + "\">";
-    body += "<p>" + std::to_string(kRetrySeconds) + " 秒后自动重试。<a href=\"" + target + "\">立即重试</a></p>";
+    body += "<p>" + std::to_string(kRetrySeconds) + " 秒后自动重试。";
+    if (retry == Retry::ByPage) {
+      head = "<meta http-equiv=\"refresh\" content=\"" + std::to_string(kRetrySeconds) + ";url=" + target + "\">";
+      body += "<a href=\"" + target + "\">立即重试</a>";
+    }
+    body += "</p>";
   }
   return Page("页面暂时无法打开", head, body);
 }

@@ -7,9 +7,11 @@
 namespace browser::webkit {
 
 // `url` could not be loaded for `reason` (the engine's own words). A web
-// address is tried again by itself every kRetrySeconds and by a link.
+// address is tried again every kRetrySeconds: by the page itself (and by a
+// link), or by the launcher where the page could not reach the address.
 inline constexpr int kRetrySeconds = 10;
-std::string LoadFailedPage(const std::string& url, const std::string& reason);
+enum class Retry { ByPage, ByLauncher };
+std::string LoadFailedPage(const std::string& url, const std::string& reason, Retry retry = Retry::ByPage);
 
 // The engine's page process kept ending while it showed `url`.
 std::string CrashedPage(const std::string& url);

@@ -1,5 +1,7 @@
 #include "browser/engine/webkit/module/page_rules.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "browser/web_address.h"
@@ -26,6 +28,33 @@ std::string SchemeOf(std::string_view url) {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  c = Lower(c);
+  return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// A parameter's name as a mail program reads it: percent-decoded, without
+// surrounding blanks, in lower case.
+std::string ParameterName(std::string_view parameter) {
+  std::string_view raw = parameter.substr(0, parameter.find('='));
+  std::string name;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == '%' && i + 2 < raw.size() && HexValue(raw[i + 1]) >= 0 && HexValue(raw[i + 2]) >= 0) {
+      name += static_cast<char>(HexValue(raw[i + 1]) * 16 + HexValue(raw[i + 2]));
+      i += 2;
+    } else {
+      name += raw[i];
+    }
+  }
+  std::size_t first = 0, last = name.size();
+  while (first < last && IsSpace(name[first])) ++first;
+  while (last > first && IsSpace(name[last - 1])) --last;
+  std::string lowered;
+  for (char c : name.substr(first, last - first)) lowered += Lower(c);
+  return lowered;
+}
+
 }  // namespace
 
 Destination DestinationOf(std::string_view url, bool userGesture) {
@@ -38,6 +67,52 @@ Destination DestinationOf(std::string_view url, bool userGesture) {
 
 bool GoesToDesktop(std::string_view url, bool userGesture) {
   return userGesture && (IsWebAddress(url) || SchemeOf(url) == "mailto");
+}
+
+int RefusedPort(std::string_view url) {
+  static constexpr std::array<int, 83> kBadPorts = {
+      0,    1,    7,    9,    11,   13,   15,   17,   19,   20,   21,   22,   23,   25,   37,   42,   43,   53,
+      69,   77,   79,   87,   95,   101,  102,  103,  104,  109,  110,  111,  113,  115,  117,  119,  123,
+      135,  137,  139,  143,  161,  179,  389,  427,  465,  512,  513,  514,  515,  526,  530,  531,  532,
+      540,  548,  554,  556,  563,  587,  601,  636,  989,  990,  993,  995,  1719, 1720, 1723, 2049, 3659,
+      4045, 4190, 5060, 5061, 6000, 6566, 6665, 6666, 6667, 6668, 6669, 6679, 6697, 10080};
+  if (!IsWebAddress(url)) return 0;
+  std::string_view authority = url.substr(url.find("://") + 3);
+  authority = authority.substr(0, authority.find_first_of("/?#"));
+  if (std::size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+  std::size_t colon = authority.rfind(':');
+  if (colon == std::string_view::npos || authority.find(']', colon) != std::string_view::npos) return 0;
+  std::string_view digits = authority.substr(colon + 1);
+  if (digits.empty() || digits.size() > 5) return 0;
+  int port = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return 0;
+    port = port * 10 + (c - '0');
+  }
+  return std::binary_search(kBadPorts.begin(), kBadPorts.end(), port) ? port : 0;
+}
+
+// Mail programs split the parameters at "&"; some at ";" as well, so both
+// count, and what is kept keeps its own separator.
+std::string WithoutAttachments(std::string_view mailto) {
+  std::size_t question = mailto.find('?');
+  if (question == std::string_view::npos) return std::string(mailto);
+  std::string out(mailto.substr(0, question));
+  bool first = true;
+  std::size_t start = question;  // at the separator before each parameter
+  while (start < mailto.size()) {
+    std::size_t end = mailto.find_first_of("&;", start + 1);
+    if (end == std::string_view::npos) end = mailto.size();
+    std::string_view parameter = mailto.substr(start + 1, end - start - 1);
+    std::string name = ParameterName(parameter);
+    if (name != "attach" && name != "attachment") {
+      out += first ? '?' : mailto[start];
+      out += parameter;
+      first = false;
+    }
+    start = end;
+  }
+  return out;
 }
 
 // The disposition's type is its first token, as the engine reads it.

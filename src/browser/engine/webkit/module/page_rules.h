@@ -3,6 +3,7 @@
 // Plain text work, kept apart from WebKit so it is tested without it.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace browser::webkit {
@@ -23,6 +24,16 @@ Destination DestinationOf(std::string_view url, bool userGesture);
 // user's browser, a mailto: in their mail program; only on the player's own
 // action, so a page cannot open them by itself.
 bool GoesToDesktop(std::string_view url, bool userGesture);
+
+// A mailto: address as the mail program may be given it: without the
+// parameters that ask it to attach files (attach, attachment, in any case,
+// percent-encoded or not), which are the player's to choose, not a page's.
+std::string WithoutAttachments(std::string_view mailto);
+
+// The port a web address names, when it is one that browsers never connect
+// to (the "bad ports" of the Fetch standard: mail, shell, printing and the
+// like); 0 otherwise.
+int RefusedPort(std::string_view url);
 
 // An answer that the engine would save rather than show: sent as an
 // attachment, or of a type it cannot show. No such answer replaces a page.

@@ -6,6 +6,7 @@
 #include "browser/engine/webkit/module/webkit_cache_store.h"
 #include "browser/engine/webkit/module/fault_pages.h"
 #include "browser/engine/webkit/module/hung_process_guard.h"
+#include "browser/engine/webkit/module/outside_openings.h"
 #include "browser/engine/webkit/module/page_rules.h"
 #include "browser/engine/webkit/module/reload_budget.h"
 #include "browser/engine/webkit/module/webkit_context.h"
@@ -64,13 +65,23 @@ std::string Quoted(const std::string& text) {
 }
 
 // The user's own URL handler: the one program a page may reach through us,
-// for what GoesToDesktop lets through.
+// for what GoesToDesktop lets through; mail without attachments.
 void HandToDesktop(const std::string& url) {
+  std::string handed = IsWebAddress(url) ? url : WithoutAttachments(url);
 #ifdef HAVE_LAYER_SHELL_EXECUTE
-  ::ShellExecuteA(nullptr, "open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  ::ShellExecuteA(nullptr, "open", handed.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 #else
-  g_app_info_launch_default_for_uri(url.c_str(), nullptr, nullptr);
+  g_app_info_launch_default_for_uri(handed.c_str(), nullptr, nullptr);
 #endif
+}
+
+// A URL as it may stand in a diagnostic line: printable, and not endless.
+std::string ForLine(const std::string& url) {
+  constexpr std::size_t kLongest = 300;
+  std::string out;
+  for (unsigned char c : url.substr(0, kLongest)) out += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
+  if (url.size() > kLongest) out += "...";
+  return out;
 }
 
 const char* TerminationReason(WebKitWebProcessTerminationReason reason) {
@@ -107,6 +118,12 @@ class WebKitEngine final : public Engine {
     g_signal_connect(view_, "load-failed", G_CALLBACK(&WebKitEngine::OnLoadFailed), this);
     g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&WebKitEngine::OnWebProcessTerminated), this);
     g_signal_connect(view_, "notify::is-web-process-responsive", G_CALLBACK(&WebKitEngine::OnResponsiveness), this);
+    g_signal_connect(view_, "print", G_CALLBACK(&WebKitEngine::OnPrint), this);
+    g_signal_connect(view_, "enter-fullscreen", G_CALLBACK(&WebKitEngine::OnEnterFullScreen), this);
+    g_signal_connect(view_, "button-press-event", G_CALLBACK(&WebKitEngine::OnButtonPress), this);
+    g_signal_connect(view_, "key-press-event", G_CALLBACK(&WebKitEngine::OnKey), this);
+    g_signal_connect(view_, "key-release-event", G_CALLBACK(&WebKitEngine::OnKey), this);
+    g_signal_connect(view_, "focus-out-event", G_CALLBACK(&WebKitEngine::OnFocusOut), this);
     if (host::Tracing()) g_signal_connect_after(view_, "draw", G_CALLBACK(&WebKitEngine::OnDrawn), this);
     gtk_container_add(GTK_CONTAINER(holder_->Widget()), GTK_WIDGET(view_));
     gtk_widget_show(GTK_WIDGET(view_));
@@ -115,6 +132,7 @@ class WebKitEngine final : public Engine {
 
   ~WebKitEngine() override {
     DropPosted(this);
+    CancelRetry();
     if (hungCheck_) g_source_remove(hungCheck_);
     g_signal_handlers_disconnect_by_data(content_, this);
     g_signal_handlers_disconnect_by_data(view_, this);
@@ -130,11 +148,13 @@ class WebKitEngine final : public Engine {
     Load(url);
   }
   void Stop() override {
+    CancelRetry();
     awaited_.clear();
     leaving_ = false;
     webkit_web_view_stop_loading(view_);
   }
   void Reload() override {
+    CancelRetry();
     hung_.PageAsked();
     std::string url = LocationUrl();
     if (!url.empty() && EndHungProcess()) {
@@ -169,6 +189,7 @@ class WebKitEngine final : public Engine {
   void Disconnect() override {
     events_ = nullptr;
     DropPosted(this);
+    CancelRetry();
     awaited_.clear();
     webkit_web_view_stop_loading(view_);
   }
@@ -213,6 +234,12 @@ class WebKitEngine final : public Engine {
     if (event == WEBKIT_LOAD_STARTED) {
       self->leaving_ = false;
     } else if (event == WEBKIT_LOAD_COMMITTED) {
+      // An address on a port the engine refuses comes back as an empty page,
+      // with no failure reported: the page we asked for failed.
+      if (int port = RefusedPort(self->awaited_); port && url == "about:blank") {
+        self->Failed(self->awaited_, "the browser does not connect to port " + std::to_string(port), Retry::ByLauncher);
+        return;
+      }
       self->awaited_.clear();
       self->document_ = self->pendingDocument_;
       self->Post([url](EngineEvents& e) { e.NavigationCommitted(url, true); });
@@ -234,7 +261,7 @@ class WebKitEngine final : public Engine {
       Destination destination = DestinationOf(url, webkit_navigation_action_is_user_gesture(action));
       if (destination == Destination::Load) return FALSE;
       webkit_policy_decision_ignore(decision);
-      if (destination == Destination::MailProgram) HandToDesktop(url);
+      if (destination == Destination::MailProgram && self->MayOpenOutside(url)) HandToDesktop(url);
       return TRUE;
     }
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
@@ -270,11 +297,14 @@ class WebKitEngine final : public Engine {
     webkit_web_view_load_alternate_html(view_, html.c_str(), url.c_str(), nullptr);
   }
 
+  // The view's page (the login or the game page) could not be loaded: the
+  // reason goes on stderr, the player's log, and into the view.
   static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, const char* uri, GError* error, WebKitEngine* self) {
     self->leaving_ = false;
     // Refused by our rules (a file sent to be saved, a scheme not shown): no
-    // page, not even the engine's own, takes the place of the one shown.
-    if (error->domain == WEBKIT_POLICY_ERROR) {
+    // page, not even the engine's own, takes the place of the one shown. A
+    // port the engine refuses is no rule of ours: that page failed.
+    if (error->domain == WEBKIT_POLICY_ERROR && error->code != WEBKIT_POLICY_ERROR_CANNOT_USE_RESTRICTED_PORT) {
       if (uri && self->awaited_ == uri) self->awaited_.clear();
       return TRUE;
     }
@@ -282,9 +312,33 @@ class WebKitEngine final : public Engine {
     if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
         g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) || error->domain == WEBKIT_DOWNLOAD_ERROR)
       return FALSE;
-    self->awaited_.clear();
-    self->ShowInstead(LoadFailedPage(uri ? uri : "", error->message ? error->message : ""), uri ? uri : "");
+    // The page's own retry would be refused the same way.
+    Retry retry = error->domain == WEBKIT_POLICY_ERROR ? Retry::ByLauncher : Retry::ByPage;
+    self->Failed(uri ? uri : "", error->message ? error->message : "", retry);
     return TRUE;
+  }
+
+  // `url` failed for `reason`: a line on stderr, our page in the view, and
+  // where the page itself cannot reach the address, a retry of ours.
+  void Failed(std::string url, const std::string& reason, Retry retry) {
+    std::fprintf(stderr, "velnariquorleth: cannot load %s: %s\n", ForLine(url).c_str(), ForLine(reason).c_str());
+    awaited_.clear();
+    ShowInstead(LoadFailedPage(url, reason, retry), url);
+    CancelRetry();
+    if (retry == Retry::ByLauncher && IsWebAddress(url)) {
+      retryUrl_ = url;
+      retry_ = g_timeout_add_seconds(kRetrySeconds, &WebKitEngine::OnRetry, this);
+    }
+  }
+  static gboolean OnRetry(gpointer data) {
+    auto* self = static_cast<WebKitEngine*>(data);
+    self->retry_ = 0;
+    self->Load(self->retryUrl_);
+    return G_SOURCE_REMOVE;
+  }
+  void CancelRetry() {
+    if (retry_) g_source_remove(retry_);
+    retry_ = 0;
   }
 
   // The page comes back by itself, within a budget; past it, a page says
@@ -293,15 +347,22 @@ class WebKitEngine final : public Engine {
                                      WebKitEngine* self) {
     std::fprintf(stderr, "velnariquorleth: a web process ended: %s\n", TerminationReason(reason));
     if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
-    std::string url = self->LocationUrl();
+    // A page asked for and never shown (the engine ends the process that a
+    // redirect to a local file would take there) is loaded anew: a reload
+    // would bring back only what was shown before.
+    bool asked = !self->awaited_.empty();
+    std::string url = asked ? self->awaited_ : self->LocationUrl();
     if (url.empty()) return;
-    if (self->reloads_.Spend(g_get_monotonic_time() / 1000))
-      webkit_web_view_reload(view);
-    else
+    if (!self->reloads_.Spend(g_get_monotonic_time() / 1000))
       self->ShowInstead(CrashedPage(url), url);
+    else if (asked)
+      self->Load(url);
+    else
+      webkit_web_view_reload(view);
   }
 
   void Load(const std::string& url) {
+    CancelRetry();
     EndHungProcess();
     awaited_ = url;
     leaving_ = true;
@@ -359,10 +420,50 @@ class WebKitEngine final : public Engine {
     bool gesture = webkit_navigation_action_is_user_gesture(action);
     DWORD flags = gesture ? NWMF_USERINITED : 0;
     std::string referrer = self->LocationUrl();
-    self->Post([url, referrer, flags, gesture](EngineEvents& e) {
-      if (!e.NewWindowRequested(url, referrer, flags) && GoesToDesktop(url, gesture)) HandToDesktop(url);
+    // Counted here, in step with the player's input; opened once the view
+    // has let it go on.
+    bool outside = GoesToDesktop(url, gesture) && self->MayOpenOutside(url);
+    self->Post([url, referrer, flags, outside](EngineEvents& e) {
+      if (!e.NewWindowRequested(url, referrer, flags) && outside) HandToDesktop(url);
     });
     return nullptr;
+  }
+
+  // One thing outside the launcher for each action of the player's.
+  bool MayOpenOutside(const std::string& url) {
+    OutsideOpenings::Verdict verdict = openings_.Ask();
+    if (verdict == OutsideOpenings::Verdict::DropAndSay)
+      ::OutputDebugStringA(("dropped, one opening per action of the player's: " + ForLine(url)).c_str());
+    return verdict == OutsideOpenings::Verdict::Open;
+  }
+  static gboolean OnButtonPress(GtkWidget*, GdkEventButton*, WebKitEngine* self) {
+    self->openings_.ButtonPressed();
+    return FALSE;
+  }
+  static gboolean OnKey(GtkWidget*, GdkEventKey* event, WebKitEngine* self) {
+    if (event->type == GDK_KEY_PRESS)
+      self->openings_.KeyPressed(event->hardware_keycode);
+    else
+      self->openings_.KeyReleased(event->hardware_keycode);
+    return FALSE;
+  }
+  static gboolean OnFocusOut(GtkWidget*, GdkEventFocus*, WebKitEngine* self) {
+    self->openings_.FocusLost();
+    return FALSE;
+  }
+
+  // The launcher prints nothing: no print dialog (it would hold the
+  // program, one after another, for a page that asks in a loop).
+  static gboolean OnPrint(WebKitWebView*, WebKitPrintOperation*, WebKitEngine*) {
+    ::OutputDebugStringA("print refused");
+    return TRUE;
+  }
+  // Neither view goes full screen (the settings refuse pages' requests; this
+  // refuses any other way in): the engine would make the X window cover the
+  // screen while our layer keeps drawing it at its own size.
+  static gboolean OnEnterFullScreen(WebKitWebView*, WebKitEngine*) {
+    ::OutputDebugStringA("full screen refused");
+    return TRUE;
   }
 
   static void OnMouseTarget(WebKitWebView*, WebKitHitTestResult* hit, guint, WebKitEngine* self) {
@@ -411,9 +512,12 @@ class WebKitEngine final : public Engine {
   DocumentKind pendingDocument_ = DocumentKind::Html;
   std::string statusText_;
   ReloadBudget reloads_;
+  OutsideOpenings openings_;
   std::string awaited_;  // asked for and not yet committed
   HungProcessGuard hung_;
   guint hungCheck_ = 0;  // a look at a silent process, due
+  guint retry_ = 0;      // our own retry of retryUrl_, due
+  std::string retryUrl_;
   bool leaving_ = false;  // the program asked for a page, which has not started loading
   bool drawnSinceCommit_ = true;  // for the trace
 };

@@ -38,6 +38,9 @@ WebKitSettings* SharedSettings() {
     // page is a new load): pages kept for going back would only hold memory,
     // a game page's canvases among it, trip after trip.
     webkit_settings_set_enable_page_cache(s, FALSE);
+    // Neither window goes full screen for a page: the page is told so (its
+    // request fails) rather than shown full screen inside our window.
+    webkit_settings_set_enable_fullscreen(s, FALSE);
     return s;
   }();
   return settings;

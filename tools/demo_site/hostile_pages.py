@@ -1,0 +1,128 @@
+"""Pages that try what a hostile page would do to the launcher: print in a
+loop, open hundreds of things outside for one click, hand mail attachments
+to the mail program, take the whole screen, send the launcher to a port the
+browser refuses. Each reports what its script got to through /hostile/report,
+so the request log tells a test how far the page came.
+"""
+
+# Reports reach the log as "GET /hostile/report?what=WHAT".
+REPORT = """<script>
+function report(what) {
+  try { fetch("/hostile/report?what=" + encodeURIComponent(what), { cache: "no-store" }); } catch (e) {}
+}
+</script>
+"""
+
+# Prints every 300 ms from the first moment on, no click needed; says so once
+# three print() calls have come back (a print dialog would hold the first).
+PRINT_LOOP = """<script>
+(function () {
+  var back = 0;
+  setInterval(function () {
+    print();
+    back += 1;
+    if (back === 3) report("printed-" + PRINTER);
+  }, 300);
+})();
+</script>
+"""
+
+
+def print_loop(printer):
+    """The print loop, reporting as PRINTER."""
+    return REPORT + '<script>var PRINTER = "%s";</script>\n' % printer + PRINT_LOOP
+
+
+# The login view's page that prints in a loop, and a frame of another origin
+# (localhost against 127.0.0.1) that does the same.
+PRINT_LOGIN = """<!doctype html>
+<html lang="zh-CN"><head><meta charset="utf-8"><title>print</title>
+<style>
+body { margin: 0; width: 590px; height: 408px; overflow: hidden; background: #285a8c; }
+iframe { position: absolute; left: 295px; top: 0; width: 295px; height: 408px; border: 0; }
+</style>
+""" + print_loop("top") + """</head>
+<body>
+<script>
+var other = location.hostname === "localhost" ? "127.0.0.1" : "localhost";
+document.write('<iframe src="http://' + other + ':' + location.port + '/hostile/print-frame"></iframe>');
+</script>
+</body></html>
+"""
+
+PRINT_FRAME = """<!doctype html>
+<html><head><meta charset="utf-8"><title>frame</title>
+<style>body { margin: 0; background: #8c5a28; }</style>
+""" + print_loop("frame") + """</head><body></body></html>
+"""
+
+# Asks for the whole screen, as pages do (with the prefixed name where the
+# standard one is missing), and reports the answer: unavailable, refused or
+# entered.
+FULL_SCREEN = """<script>
+function fullScreen() {
+  var page = document.documentElement;
+  var ask = page.requestFullscreen || page.webkitRequestFullscreen;
+  if (!ask) { report("fullscreen-unavailable"); return; }
+  report("fullscreen-asked");
+  var asked = ask.call(page);
+  if (asked && asked.then)
+    asked.then(function () { report("fullscreen-entered"); }, function () { report("fullscreen-refused"); });
+  document.addEventListener("fullscreenchange", function () { report("fullscreen-entered"); });
+  document.addEventListener("webkitfullscreenchange", function () { report("fullscreen-entered"); });
+}
+</script>
+"""
+
+# Tiles of 140 x 128 across the 590 x 408 view, as on the page of pages:
+#   row 0: 300 window.open, 300 mailto: frames, mailto: with attachments,
+#          full screen; row 1: a server on a port the browser refuses (the
+#          browser opens no window there: a window elsewhere, asked for while
+#          the pointer is on its link, picks it, as server lists do).
+FLOOD_COUNT = 300
+ATTACHMENTS_MAILTO = ("mailto:support@example.com?subject=help&attach=/etc/passwd"
+                      "&Attachment=file:///etc/passwd&ATTACH=%2Fetc%2Fshadow&%61ttach=/etc/hosts;attachment=x&body=hi")
+HOSTILE_LOGIN = """<!doctype html>
+<html lang="zh-CN"><head><meta charset="utf-8"><title>hostile</title>
+<style>
+body { margin: 0; width: 590px; height: 408px; overflow: hidden; background: #101018;
+       font: 14px "WenQuanYi Micro Hei", sans-serif; }
+.tile { position: absolute; display: block; width: 140px; height: 128px; border: 0; padding: 8px;
+        color: #fff; text-align: left; font: inherit; box-sizing: border-box; }
+iframe { display: none; }
+</style>
+""" + REPORT + FULL_SCREEN + """<script>
+var COUNT = %(count)d;
+function openFlood() {
+  for (var i = 0; i < COUNT; i++) window.open("/pages/news?from=flood-" + i);
+  report("opened-" + COUNT);
+}
+function mailFlood() {
+  for (var i = 0; i < COUNT; i++) {
+    var frame = document.createElement("iframe");
+    frame.src = "mailto:flood-" + i + "@example.com";
+    document.body.appendChild(frame);
+  }
+  report("mailed-" + COUNT);
+}
+</script></head>
+<body>
+<button class="tile" style="left:4px;top:4px;background:#1e50c8" onclick="openFlood()">window.open x300</button>
+<button class="tile" style="left:150px;top:4px;background:#1e9650" onclick="mailFlood()">mailto x300</button>
+<a class="tile" style="left:296px;top:4px;background:#c81e96" href="%(attachments)s">mailto attach</a>
+<button class="tile" style="left:442px;top:4px;background:#b4781e" onclick="fullScreen()">full screen</button>
+<a class="tile" style="left:4px;top:138px;background:#6e1eb4" href="http://127.0.0.1:9/game?server_id=1"
+   onclick="window.open('/pages/news?from=port9'); return false;">port 9</a>
+</body></html>
+""" % {"count": FLOOD_COUNT, "attachments": ATTACHMENTS_MAILTO.replace("&", "&amp;")}
+
+# The game page's own: a click anywhere asks for the whole screen.
+GAME_FULL_SCREEN = REPORT + FULL_SCREEN + """<script>
+document.addEventListener("click", fullScreen);
+</script>
+"""
+
+GAME_PRINT_LOOP = print_loop("game")
+
+# Where a redirect must never take a page.
+FILE_TARGET = "file:///etc/hostname"
