@@ -70,6 +70,17 @@ void CGameViewDlg::OnBtnToTray() {
   if (iconShown) ShowWindow(SW_HIDE);
 }
 
+// The shell came back (Explorer restarted) with an empty notification area:
+// the icon is put back, or, where nothing shows it now, the window comes back
+// minimised to the taskbar, as a to-tray without an icon leaves it.
+LRESULT CGameViewDlg::OnTaskbarCreated(WPARAM, LPARAM) {
+  if (!m_bInTray) return 0;
+  if (Shell_NotifyIconA(NIM_ADD, &m_nid)) return 0;
+  m_bInTray = false;
+  ShowWindow(SW_SHOWMINIMIZED);
+  return 0;
+}
+
 void CGameViewDlg::RemoveTrayIcon() {
   Shell_NotifyIconA(NIM_DELETE, &m_nid);
   m_bInTray = false;

@@ -46,6 +46,13 @@ constexpr UINT kLayoutOrder[] = {IDC_GAME_TOTRAY,   IDC_GAME_MINIMIZE, IDC_GAME_
                                  IDC_GAME_CLOSE,    IDC_GAME_TOOLS,    IDC_GAME_RECHARGE,
                                  IDC_GAME_SITE,     IDC_GAME_FORUM,    IDC_GAME_SERVICE};
 
+// What the shell broadcasts when its taskbar comes (back): notification-area
+// icons are added again then.
+UINT TaskbarCreatedMessage() {
+  static const UINT message = ::RegisterWindowMessageA("TaskbarCreated");
+  return message;
+}
+
 const TitleButton& ButtonOf(UINT id) {
   return *std::find_if(std::begin(kTitleButtons), std::end(kTitleButtons), [id](const TitleButton& b) { return b.id == id; });
 }
@@ -82,6 +89,7 @@ const MessageMap& CGameViewDlg::ThisMessageMap() {
                                   Command(IDC_GAME_MAXIMIZE, &CGameViewDlg::OnBtnMaximize, BN_CLICKED),
                                   Command(IDC_GAME_CLOSE, &CGameViewDlg::OnBtnClose, BN_CLICKED),
                                   Message(WM_TRAY_NOTIFY, &CGameViewDlg::OnTrayNotify),
+                                  Message(TaskbarCreatedMessage(), &CGameViewDlg::OnTaskbarCreated),
                                   Command(IDC_GAME_TOTRAY, &CGameViewDlg::OnBtnToTray, BN_CLICKED),
                                   CommandRange(IDC_GAME_SITE, IDC_GAME_SERVICE, &CGameViewDlg::OnBtnLink, BN_CLICKED),
                                   Command(IDC_GAME_TOOLS, &CGameViewDlg::OnBtnTools, BN_CLICKED),

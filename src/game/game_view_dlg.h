@@ -57,6 +57,7 @@ class CGameViewDlg : public CDialogEx {
   void OnBtnMaximize();
   void OnBtnClose();
   LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
+  LRESULT OnTaskbarCreated(WPARAM wParam, LPARAM lParam);
   void OnBtnToTray();
   void OnBtnLink();
   void OnBtnTools();

@@ -317,6 +317,41 @@ TEST_F(GameWindowTest, WhereNothingShowsTheIconToTrayMinimisesToTheTaskbarInstea
   EXPECT_TRUE(host_.NotifyIcons().empty());
 }
 
+// The shell restarted with an empty notification area: the icon comes back;
+// where nothing shows icons any more, the window does, minimised.
+TEST_F(GameWindowTest, WhenTheTaskbarComesBackTheIconIsAddedAgainOrTheWindowReturnsMinimised) {
+  struct Case {
+    const char* name;
+    host::NotifyIconShown trayAfter;
+    bool iconBack;
+    bool windowBack;
+  };
+  const Case cases[] = {
+      {"a tray again", host::NotifyIconShown::XEmbedTray, true, false},
+      {"no tray any more", host::NotifyIconShown::Nowhere, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool iconBack = false, windowBack = false, minimised = false;
+    host_.SetTray(host::NotifyIconShown::XEmbedTray);
+    Then([&] { OpenGame(); });
+    Then([&] { PressButton(IDC_GAME_TOTRAY); });
+    Then([&] {
+      host_.ForgetNotifyIcons();
+      host_.SetTray(c.trayAfter);
+      SendMessageA(GameWindow(), RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+      iconBack = host_.NotifyIcons().count({GameWindow(), 128}) > 0;
+      windowBack = IsWindowVisible(GameWindow()) && host_.Record(GameWindow())->state.taskbarEntry;
+      minimised = IsIconic(GameWindow()) != FALSE;
+      EndProgram();
+    });
+    RunLauncher();
+    EXPECT_EQ(iconBack, c.iconBack);
+    EXPECT_EQ(windowBack, c.windowBack);
+    EXPECT_TRUE(minimised) << "hidden in the tray or back on the taskbar, it stays minimised";
+  }
+}
+
 TEST_F(GameWindowTest, TheTrayMenuExitAnsweredNoStaysAndYesRemovesTheIconFirstAndGoesBack) {
   struct Case {
     int answer;

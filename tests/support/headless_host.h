@@ -89,6 +89,8 @@ class HeadlessHost : public Host {
   const std::vector<std::string>& NotifyIconLog() const { return iconLog_; }
   // What shows icons on this desktop; a tray manager unless said otherwise.
   void SetTray(NotifyIconShown tray) { tray_ = tray; }
+  // The notification area came back empty, as after the shell's restart.
+  void ForgetNotifyIcons() { icons_.clear(); }
 
   // What is shown.
   const WindowRecord* Record(HWND hwnd) const;

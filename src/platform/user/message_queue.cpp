@@ -2,6 +2,8 @@
 // messages queue, input is cooked when reached, WM_PAINT comes when nothing
 // else is waiting, and the host is shown new pixels before the queue sleeps.
 #include <deque>
+#include <map>
+#include <string>
 
 #include "platform/user/input.h"
 #include "platform/user/window.h"
@@ -86,6 +88,16 @@ LRESULT Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return user::Send(hwnd, message, wParam, lParam);
+}
+
+UINT RegisterWindowMessageA(LPCSTR name) {
+  if (!name || !*name) return 0;
+  static std::map<std::string, UINT> registered;
+  std::string key(name);
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  auto [it, added] = registered.emplace(key, static_cast<UINT>(0xC000 + registered.size()));
+  return it->second;
 }
 
 BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -314,6 +314,9 @@ HWND GetCapture();
 
 LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// A message number for `name` shared by every window of the session: the same
+// for names that differ only in case, from 0xC000 up; 0 without a name.
+UINT RegisterWindowMessageA(LPCSTR name);
 void PostQuitMessage(int exitCode);
 BOOL GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
 BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove);

@@ -19,7 +19,7 @@ using browser::scripted::Page;
 using browser::scripted::Site;
 
 // The debugger output is read once per process, before the first line.
-const int kDebugOutputOn = setenv("VELNARIQUORLETH_DEBUG", "1", 1);
+const bool kDebugOutputOn = desk::ShowDebugOutput();
 
 int CountLines(const std::string& text, const std::string& line) {
   int n = 0;
@@ -42,16 +42,16 @@ class GameViewTest : public BrowserTest {
 const std::vector<std::string> kAdjustments{"body scroll=no", "body overflow=hidden", "body border=none"};
 
 TEST_F(GameViewTest, EveryCompletedDocumentAdjustsTheTopBodyAgain) {
-  ASSERT_EQ(kDebugOutputOn, 0);
+  ASSERT_TRUE(kDebugOutputOn);
   Site::Instance().Add(Page{"http://game/play", DocumentKind::Html, BodyKind::Body, {"http://game/f1", "http://game/f2"}});
-  testing::internal::CaptureStderr();
+  desk::StartDebugCapture();
   view_->Navigate2("http://game/play", 0, nullptr, nullptr, nullptr, 0);
   PumpAll();
   // The page's own script puts its body back between two frame loads.
   Engine().PageSetsBody(BodyState{"auto", "scroll", "2px solid"});
   Engine().NavigateFrame(0, "http://game/f3");
   PumpAll();
-  std::string debug = testing::internal::GetCapturedStderr();
+  std::string debug = desk::TakeDebugCapture();
 
   std::vector<std::string> expected{"Navigate http://game/play", "NavigateComplete2 http://game/play", "Silent on"};
   for (const char* frame : {"http://game/f1", "http://game/f2"}) {
@@ -90,10 +90,10 @@ TEST_F(GameViewTest, DocumentsWithoutAnHtmlBodyChangeWhatTheyHave) {
     SCOPED_TRACE(c.name);
     Site::Instance().Add(c.page);
     Engine().ClearLog();
-    testing::internal::CaptureStderr();
+    desk::StartDebugCapture();
     view_->Navigate2(c.page.url.c_str());
     PumpAll();
-    std::string debug = testing::internal::GetCapturedStderr();
+    std::string debug = desk::TakeDebugCapture();
     std::vector<std::string> changes;
     for (const std::string& entry : Engine().Log())
       if (entry.rfind("body ", 0) == 0) changes.push_back(entry);

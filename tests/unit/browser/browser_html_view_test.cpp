@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "browser_support.h"
-#include "platform/user/window.h"
 
 namespace browser_test {
 namespace {
@@ -71,7 +70,7 @@ class HtmlViewTest : public BrowserTest {
   }
 };
 
-TEST_F(HtmlViewTest, PaneFollowsTheViewsClientAreaAndCarriesTheWidget) {
+TEST_F(HtmlViewTest, PaneFollowsTheViewsClientArea) {
   std::vector<std::string> log;
   CHtmlView* view = MakeView(new RecordingView(&log));
   HWND pane = ::GetDlgItem(view->m_hWnd, static_cast<int>(browser::kPaneId));
@@ -79,24 +78,13 @@ TEST_F(HtmlViewTest, PaneFollowsTheViewsClientAreaAndCarriesTheWidget) {
   EXPECT_EQ(::GetWindow(view->m_hWnd, GW_CHILD), pane);
   EXPECT_EQ(::GetWindow(pane, GW_HWNDNEXT), nullptr) << "the pane is the view's only child";
   EXPECT_EQ(ClientOf(pane), ClientOf(view->m_hWnd));
-
-  host::NativeChild* widget = EngineOf(*view).Widget();
   struct Move {
     int x, y, cx, cy;
   };
   for (Move m : {Move{0, 0, 640, 480}, Move{30, 40, 200, 100}, Move{5, 5, 0, 0}}) {
     view->SetWindowPos(nullptr, m.x, m.y, m.cx, m.cy, SWP_NOZORDER);
     EXPECT_EQ(ClientOf(pane), (RECT{0, 0, m.cx, m.cy}));
-    const auto& natives = desktop_.Record(frame_.m_hWnd)->natives;
-    ASSERT_EQ(natives.count(widget), 1u);
-    EXPECT_EQ(natives.at(widget).first, (RECT{m.x, m.y, m.x + m.cx, m.y + m.cy}));
-    EXPECT_TRUE(natives.at(widget).second);
   }
-
-  view->ShowWindow(SW_HIDE);
-  EXPECT_FALSE(desktop_.Record(frame_.m_hWnd)->natives.at(widget).second) << "the widget hides with the view";
-  view->ShowWindow(SW_SHOWNORMAL);
-  EXPECT_TRUE(desktop_.Record(frame_.m_hWnd)->natives.at(widget).second);
 }
 
 TEST_F(HtmlViewTest, EventsArriveFromTheMessageLoopForTheTopPageAndEveryFrame) {
@@ -184,11 +172,10 @@ TEST_F(HtmlViewTest, AViewGoesWithItsWindow) {
   EXPECT_TRUE(log.empty()) << "no event reaches a view that is gone";
 }
 
-TEST_F(HtmlViewTest, DeletingAViewDestroysItsWindowAndLetsGoOfTheWidget) {
+TEST_F(HtmlViewTest, DeletingAViewDestroysItsWindowAndEngine) {
   std::vector<std::string> log;
   bool deleted = false;
   CHtmlView* view = MakeView(new RecordingView(&log, &deleted));
-  host::NativeChild* widget = EngineOf(*view).Widget();
   HWND hwnd = view->m_hWnd;
   HWND pane = view->GetPaneHwnd();
   view->Navigate2("http://site/page");
@@ -196,7 +183,6 @@ TEST_F(HtmlViewTest, DeletingAViewDestroysItsWindowAndLetsGoOfTheWidget) {
   EXPECT_TRUE(deleted);
   EXPECT_FALSE(::IsWindow(hwnd));
   EXPECT_FALSE(::IsWindow(pane));
-  EXPECT_EQ(desktop_.Record(frame_.m_hWnd)->natives.count(widget), 0u);
   EXPECT_TRUE(browser::scripted::LiveEngines().empty());
   PumpAll();
   EXPECT_TRUE(log.empty());

@@ -1,5 +1,5 @@
-// A headless desktop with a frame window for browser views, and a message
-// pump for tests that wait on the engine's posted events.
+// The test desk with a frame window for browser views, and a message pump
+// for tests that wait on the engine's posted events.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 
 #include "browser/html_view.h"
 #include "support/scripted_engine.h"
-#include "support/test_desktop.h"
+#include "support/desk.h"
 
 namespace browser_test {
 
@@ -30,7 +30,6 @@ inline void PumpAll() { PumpUntil([] { return false; }); }
 class BrowserTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    host::InstallHost(&desktop_);
     browser::scripted::InstallScriptedEngine();
     browser::scripted::Site::Instance().Clear();
     PumpAll();
@@ -48,7 +47,7 @@ class BrowserTest : public ::testing::Test {
     return *engine;
   }
 
-  host::HeadlessHost desktop_;
+  desk::Session desk_;
   CWnd frame_;
 };
 

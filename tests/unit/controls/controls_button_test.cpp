@@ -1,5 +1,4 @@
 // The skinned button's images, look options and message handling.
-#include "platform/gdi/surface_dc.h"
 #include "platform/resources/resources.h"
 #include "platform/user/dialog_manager.h"
 #include "platform/user/menu.h"
@@ -53,12 +52,12 @@ TEST_F(ButtonTest, IconSizeCountsTwiceTheHotSpot) {
 TEST_F(ButtonTest, NullHotIconClearsImagesAndLeavesTheSecondHandleAlone) {
   CSkinButton& b = Attach(1);
   HICON other = QuarterIcon(8, RGB(1, 2, 3));
-  const std::size_t before = gdi::LiveIcons();
+  const desk::Count before = desk::LiveIcons();
   EXPECT_EQ(b.SetIcons(nullptr, other), 0u);
   EXPECT_EQ(b.Icon(0).hIcon, nullptr);
   EXPECT_EQ(b.Icon(1).hIcon, nullptr);
   EXPECT_TRUE(IconAlive(other));
-  EXPECT_EQ(gdi::LiveIcons(), before);
+  EXPECT_EQ(desk::LiveIcons(), before);
   SIZE size = WindowSize(b.m_hWnd);
   b.FitToImage();
   EXPECT_EQ(WindowSize(b.m_hWnd), size);
@@ -70,11 +69,11 @@ TEST_F(ButtonTest, SecondSetIconsDestroysTheFirstIcons) {
   HICON hot = QuarterIcon(16, RGB(255, 0, 0));
   HICON normal = QuarterIcon(16, RGB(0, 255, 0));
   ASSERT_EQ(b.SetIcons(hot, normal), 0u);
-  const std::size_t withTwo = gdi::LiveIcons();
+  const desk::Count withTwo = desk::LiveIcons();
   ASSERT_EQ(b.SetIcons(QuarterIcon(20, RGB(0, 0, 255)), nullptr), 0u);
   EXPECT_FALSE(IconAlive(hot));
   EXPECT_FALSE(IconAlive(normal));
-  EXPECT_EQ(gdi::LiveIcons(), withTwo - 1);
+  EXPECT_EQ(desk::LiveIcons(), withTwo - 1);
   EXPECT_EQ(b.Icon(0).cx, 20u);
   EXPECT_EQ(b.Icon(1).hIcon, nullptr);
 }
@@ -89,7 +88,7 @@ TEST_F(ButtonTest, IconThatCannotBeReadFailsAndLeavesNoImages) {
   for (const Case& c : cases) {
     CSkinButton& b = Attach(1);
     HICON good = QuarterIcon(16, RGB(9, 9, 9));
-    const std::size_t before = gdi::LiveIcons();
+    const desk::Count before = desk::LiveIcons();
     HICON hot = c.goodHot ? good : bogus;
     HICON normal = c.goodNormal ? nullptr : bogus;
     Pump();
@@ -101,7 +100,7 @@ TEST_F(ButtonTest, IconThatCannotBeReadFailsAndLeavesNoImages) {
     // The hot icon given becomes the button's and is destroyed with the failure.
     EXPECT_EQ(IconAlive(good), !c.goodHot) << c.name;
     if (!c.goodHot) DestroyIcon(good);
-    EXPECT_LE(gdi::LiveIcons(), before);
+    EXPECT_LE(desk::LiveIcons(), before);
     buttons_.clear();
   }
 }
@@ -109,14 +108,14 @@ TEST_F(ButtonTest, IconThatCannotBeReadFailsAndLeavesNoImages) {
 TEST_F(ButtonTest, DerivedNormalIconIsTheButtonsOwn) {
   CSkinButton& b = Attach(1);
   HICON hot = QuarterIcon(16, RGB(200, 100, 50));
-  const std::size_t before = gdi::LiveIcons();
+  const desk::Count before = desk::LiveIcons();
   ASSERT_EQ(b.SetIcons(hot, CSkinButton::kDeriveGrey), 0u);
   EXPECT_NE(b.Icon(1).hIcon, nullptr);
   EXPECT_NE(b.Icon(1).hIcon, hot);
   EXPECT_EQ(b.Icon(1).cx, 16u);
-  EXPECT_EQ(gdi::LiveIcons(), before + 1);
+  EXPECT_EQ(desk::LiveIcons(), before + 1);
   buttons_.clear();
-  EXPECT_EQ(gdi::LiveIcons(), before - 1);  // both icons went with the button
+  EXPECT_EQ(desk::LiveIcons(), before - 1);  // both icons went with the button
 }
 
 // Each colour in its own icon; the derived icon's pixel at (0, 0).
@@ -180,15 +179,15 @@ TEST_F(ButtonTest, HoverOnlyForFlatButtonsAndNotWhenDraggedIn) {
   for (const Case& c : cases) {
     CSkinButton& b = Attach(1);
     b.SetFlatStyle(c.flat ? TRUE : FALSE);
-    host_.MoveTo(Screen({5, 5}));
-    if (c.pressOutsideFirst) host_.Press(Screen({5, 5}));
-    host_.MoveTo(OnButton(5, 5));
+    desk::MoveTo(Screen({5, 5}));
+    if (c.pressOutsideFirst) desk::Press(Screen({5, 5}));
+    desk::MoveTo(OnButton(5, 5));
     Pump();
     EXPECT_EQ(b.IsHovering() != FALSE, c.hovers) << c.name;
-    host_.MoveTo(Screen({5, 5}));  // leaving posts WM_MOUSELEAVE to a tracked button
-    if (c.pressOutsideFirst) host_.Release(Screen({5, 5}));
-    Pump();
-    EXPECT_FALSE(b.IsHovering()) << c.name;
+    desk::MoveTo(Screen({5, 5}));  // leaving posts WM_MOUSELEAVE to a tracked button
+    if (c.pressOutsideFirst) desk::Release(Screen({5, 5}));
+    // Some platforms find the leave by polling the pointer: it may come later.
+    EXPECT_TRUE(desk::PumpUntil([&] { return !b.IsHovering(); })) << c.name;
     buttons_.clear();
   }
 }
@@ -196,20 +195,20 @@ TEST_F(ButtonTest, HoverOnlyForFlatButtonsAndNotWhenDraggedIn) {
 TEST_F(ButtonTest, HoverEndsWithCancelModeAndKillFocus) {
   for (UINT message : {WM_CANCELMODE, WM_KILLFOCUS}) {
     CSkinButton& b = Attach(1);
-    host_.MoveTo(OnButton(5, 5));
+    desk::MoveTo(OnButton(5, 5));
     Pump();
     ASSERT_TRUE(b.IsHovering());
     b.SendMessage(message);
     EXPECT_FALSE(b.IsHovering()) << message;
     buttons_.clear();
-    host_.MoveTo(Screen({1, 1}));
+    desk::MoveTo(Screen({1, 1}));
     Pump();
   }
 }
 
 TEST_F(ButtonTest, DoubleClickGivesTwoClicks) {
   CSkinButton& b = Attach(1234);
-  host_.DoubleClick(OnButton(5, 5));
+  desk::DoubleClick(OnButton(5, 5));
   Pump();
   std::vector<std::pair<WORD, WORD>> expected{{1234, BN_CLICKED}, {1234, BN_CLICKED}};
   EXPECT_EQ(parent_->commands, expected);
@@ -299,9 +298,9 @@ TEST_F(ButtonTest, ButtonCursorShowsOverTheButton) {
   CSkinButton& b = Attach(1);
   b.SetButtonCursor(151);
   ASSERT_NE(b.ButtonCursor(), nullptr);
-  host_.MoveTo(OnButton(3, 3));
+  desk::MoveTo(OnButton(3, 3));
   Pump();
-  EXPECT_EQ(host_.Cursor(), b.ButtonCursor());
+  EXPECT_EQ(desk::Cursor(), b.ButtonCursor());
   b.SetButtonCursor(9999);
   EXPECT_EQ(b.ButtonCursor(), nullptr);
 }
@@ -309,9 +308,9 @@ TEST_F(ButtonTest, ButtonCursorShowsOverTheButton) {
 // Every handle handed to the button, and every one it made, goes with it.
 TEST_F(ButtonTest, DestructionReleasesEveryOwnedHandle) {
   Pump();
-  const std::size_t icons = gdi::LiveIcons();
-  const std::size_t objects = gdi::LiveGdiObjects();
-  const std::size_t menus = LiveMenuCount();
+  const desk::Count icons = desk::LiveIcons();
+  const desk::Count objects = desk::LiveGdiObjects();
+  const desk::Count menus = desk::LiveMenus();
   {
     CSkinButton& b = IconButton(1, 16, RGB(0, 0, 255));
     b.SetIcons(QuarterIcon(16, RGB(0, 0, 255)), CSkinButton::kDeriveDark);
@@ -319,15 +318,15 @@ TEST_F(ButtonTest, DestructionReleasesEveryOwnedHandle) {
     HMENU bar = CreateMenu();
     AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), "m");
     b.SetMenu(bar, parent_->m_hWnd);
-    host_.MoveTo(OnButton(2, 2));
+    desk::MoveTo(OnButton(2, 2));
     Pump();  // captures the backdrop and creates the tooltip
     ASSERT_TRUE(b.HasBackdrop());
     buttons_.clear();
   }
   AfxUnlockTempMaps();
-  EXPECT_EQ(gdi::LiveIcons(), icons);
-  EXPECT_EQ(gdi::LiveGdiObjects(), objects);
-  EXPECT_EQ(LiveMenuCount(), menus);
+  EXPECT_EQ(desk::LiveIcons(), icons);
+  EXPECT_EQ(desk::LiveGdiObjects(), objects);
+  EXPECT_EQ(desk::LiveMenus(), menus);
 }
 
 }  // namespace

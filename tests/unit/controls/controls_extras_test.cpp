@@ -1,6 +1,5 @@
 // The modes no window of the system turns on: check box, popup menu, link and
 // masked bitmaps.
-#include "platform/gdi/surface_dc.h"
 #include "platform/shell/shell_execute_ex.h"
 #include "platform/user/menu.h"
 #include "controls_support.h"
@@ -62,13 +61,13 @@ TEST_F(ExtrasTest, ClickActionsInOrder) {
     CSkinButton& b = Attach(77, c.type);
     if (c.menu) b.SetMenu(MakeMenu(), parent_->m_hWnd);
     if (c.link) b.SetLink("http://127.0.0.1:8765/news");
-    const std::size_t menusBefore = host_.Menus().size();
+    const std::size_t menusBefore = desk::Menus().size();
     opened_.clear();
     parent_->commands.clear();
-    host_.Click(OnButton(5, 5));
+    desk::Click(OnButton(5, 5));
     Pump();
     EXPECT_EQ(b.SendMessage(BM_GETCHECK), c.checkAfter) << c.name;
-    EXPECT_EQ(host_.Menus().size() - menusBefore, c.menusShown) << c.name;
+    EXPECT_EQ(desk::Menus().size() - menusBefore, c.menusShown) << c.name;
     ASSERT_EQ(opened_.size(), c.linksOpened) << c.name;
     if (c.linksOpened) {
       EXPECT_EQ(opened_[0], (std::vector<std::string>{"open", "http://127.0.0.1:8765/news"}));
@@ -84,13 +83,13 @@ TEST_F(ExtrasTest, CheckBoxToggleLooksPressedWithoutShifting) {
   CSkinButton& b = Attach(1, BS_CHECKBOX, kButtonAt, {20, 20});
   b.SetIcons(QuarterIcon(20, RGB(255, 0, 0)), QuarterIcon(20, RGB(0, 255, 0)));
   b.FitToImage();
-  host_.Click(OnButton(15, 15));
-  host_.MoveTo(Screen({2, 2}));
+  desk::Click(OnButton(15, 15));
+  desk::MoveTo(Screen({2, 2}));
   Pump();
   ASSERT_EQ(b.SendMessage(BM_GETCHECK), 1);
   EXPECT_EQ(OnButtonAt(0, 0), RGB(255, 0, 0)) << "checked: hot icon, not shifted";
-  host_.Click(OnButton(15, 15));
-  host_.MoveTo(Screen({2, 2}));
+  desk::Click(OnButton(15, 15));
+  desk::MoveTo(Screen({2, 2}));
   Pump();
   EXPECT_EQ(b.SendMessage(BM_GETCHECK), 0);
   EXPECT_EQ(OnButtonAt(0, 0), RGB(0, 255, 0));
@@ -103,9 +102,9 @@ TEST_F(ExtrasTest, MenuCommandIsPostedToTheOwnerAfterTheMenuCloses) {
   b.SetMenu(MakeMenu(), parent_->m_hWnd);
   b.SetMenuNotify(parent_->m_hWnd, ArtParent::kNotifyMessage, 99);
   Pump();
-  host_.AnswerNextMenu(kMenuCommand);
+  desk::AnswerNextMenu(kMenuCommand);
   COLORREF whileOpen = 0;
-  host_.WhileNextModal([&] {
+  desk::WhileNextModal([&] {
     Pump();
     whileOpen = OnButtonAt(10, 10);
   });
@@ -118,14 +117,14 @@ TEST_F(ExtrasTest, MenuCommandIsPostedToTheOwnerAfterTheMenuCloses) {
     commandDuringClick = parent_->commands.size() < 2;
     EXPECT_EQ(lParam, 0);
   };
-  host_.Click(OnButton(15, 15));
+  desk::Click(OnButton(15, 15));
   Pump();
 
-  ASSERT_EQ(host_.Menus().size(), 1u);
+  ASSERT_EQ(desk::Menus().size(), 1u);
   RECT window;
   GetWindowRect(b.m_hWnd, &window);
-  EXPECT_EQ(host_.Menus()[0].at, (POINT{window.left, window.bottom}));
-  EXPECT_EQ(host_.Menus()[0].owner, parent_->m_hWnd);
+  EXPECT_EQ(desk::Menus()[0].at, (POINT{window.left, window.bottom}));
+  EXPECT_EQ(desk::Menus()[0].owner, parent_->m_hWnd);
   ASSERT_EQ(parent_->notified.size(), 1u);
   EXPECT_EQ(parent_->notified[0].second, 99);
   EXPECT_EQ(whileOpen, RGB(0, 255, 0)) << "drawn pressed: the icon one pixel right and down";
@@ -140,7 +139,7 @@ TEST_F(ExtrasTest, MenuCommandIsPostedToTheOwnerAfterTheMenuCloses) {
 TEST_F(ExtrasTest, DismissedMenuPostsNothing) {
   CSkinButton& b = Attach(56);
   b.SetMenu(MakeMenu(), parent_->m_hWnd);
-  host_.Click(OnButton(5, 5));
+  desk::Click(OnButton(5, 5));
   Pump();
   EXPECT_EQ(parent_->commands, (std::vector<std::pair<WORD, WORD>>{{56, BN_CLICKED}}));
 }
@@ -196,8 +195,8 @@ TEST_F(ExtrasTest, DisabledBitmapWithoutEmbossDrawsAsEnabled) {
 }
 
 TEST_F(ExtrasTest, BitmapsAndMenuGoWithTheButton) {
-  const std::size_t objects = gdi::LiveGdiObjects();
-  const std::size_t menus = LiveMenuCount();
+  const desk::Count objects = desk::LiveGdiObjects();
+  const desk::Count menus = desk::LiveMenus();
   {
     CSkinButton& b = Attach(1);
     MaskedImage hot = HalfRed();
@@ -209,8 +208,8 @@ TEST_F(ExtrasTest, BitmapsAndMenuGoWithTheButton) {
     buttons_.clear();
   }
   AfxUnlockTempMaps();
-  EXPECT_EQ(gdi::LiveGdiObjects(), objects);
-  EXPECT_EQ(LiveMenuCount(), menus);
+  EXPECT_EQ(desk::LiveGdiObjects(), objects);
+  EXPECT_EQ(desk::LiveMenus(), menus);
 }
 
 }  // namespace

@@ -23,13 +23,13 @@ TEST_F(PaintTest, IconAtTopLeftOverTheBackdrop) {
 TEST_F(PaintTest, PressedImageMovesOnePixelRightAndDown) {
   IconButton(1, 20, kGreen);
   Pump();
-  host_.Press(OnButton(15, 15));
+  desk::Press(OnButton(15, 15));
   Pump();
   EXPECT_EQ(OnButtonAt(0, 0), ArtUnderButton(0, 0, 0x40));
   EXPECT_EQ(OnButtonAt(1, 1), kGreen);
   EXPECT_EQ(OnButtonAt(10, 10), kGreen);
   EXPECT_EQ(OnButtonAt(11, 11), ArtUnderButton(11, 11, 0x40));
-  host_.Release(OnButton(15, 15));
+  desk::Release(OnButton(15, 15));
   Pump();
   EXPECT_EQ(OnButtonAt(0, 0), kGreen);
   EXPECT_EQ(OnButtonAt(10, 10), ArtUnderButton(10, 10, 0x40));
@@ -70,7 +70,7 @@ TEST_F(PaintTest, HoverShowsTheHotIconAndTheBorder) {
     CSkinButton& b = Attach(1, BS_PUSHBUTTON, kButtonAt, {40, 30});
     b.SetIcons(QuarterIcon(20, kRed), QuarterIcon(20, kGreen));
     b.SetBorder(c.border ? TRUE : FALSE);
-    host_.MoveTo(c.hover ? OnButton(30, 25) : Screen({2, 2}));
+    desk::MoveTo(c.hover ? OnButton(30, 25) : Screen({2, 2}));
     Pump();
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     // The icon is centred: (40 - 20) / 2 = 10, (30 - 20) / 2 = 5.
@@ -78,7 +78,7 @@ TEST_F(PaintTest, HoverShowsTheHotIconAndTheBorder) {
     EXPECT_EQ(OnButtonAt(0, 0), c.topLeftEdge ? c.topLeftEdge : face) << c.name;
     EXPECT_EQ(OnButtonAt(35, 25), face) << c.name;
     buttons_.clear();
-    host_.MoveTo(Screen({2, 2}));
+    desk::MoveTo(Screen({2, 2}));
     Pump();
   }
 }
@@ -96,15 +96,17 @@ TEST_F(PaintTest, NonFlatEdgesAndFocusRectangle) {
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
   EXPECT_EQ(OnButtonAt(3, 3), face);
 
-  host_.Press(OnButton(20, 15));  // takes the focus too
+  desk::Press(OnButton(20, 15));  // takes the focus too
   Pump();
   // Focused: black frame, then the face shrunk by one, the shadow frame inside it.
   EXPECT_EQ(OnButtonAt(0, 0), RGB(0, 0, 0));
   EXPECT_EQ(OnButtonAt(1, 1), GetSysColor(COLOR_BTNSHADOW));
   EXPECT_EQ(OnButtonAt(39, 29), RGB(0, 0, 0));
-  host_.Release(OnButton(20, 15));
+  desk::Release(OnButton(20, 15));
   Pump();
-  EXPECT_NE(OnButtonAt(4, 4), face) << "focus rectangle at the shrunk rectangle less 3";
+  // The focus rectangle is dotted, its phase the platform's: one of two
+  // neighbours on its top edge is drawn.
+  EXPECT_TRUE(OnButtonAt(4, 4) != face || OnButtonAt(5, 4) != face) << "focus rectangle at the shrunk rectangle less 3";
   EXPECT_EQ(OnButtonAt(3, 3), face);
 
   b.SetFlatStyle(TRUE);

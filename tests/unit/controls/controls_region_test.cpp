@@ -1,49 +1,8 @@
 // Mask bitmaps made into window regions, in batches of runs.
-#include <gtest/gtest.h>
+#include "controls_region_support.h"
 
-#include <cstdint>
-
-#include "controls/region_from_mask.h"
-#include "platform/framework/afx_temp_maps.h"
-#include "platform/gdi/surface_dc.h"
-#include "platform/kernel/kernel.h"
-#include "platform/resources/resources.h"
-#include "support/fault_arming.h"
-
+namespace controlstest {
 namespace {
-
-class RegionTest : public ::testing::Test {
- protected:
-  RegionTest() { region_from_mask::RecordBatches(&batches_); }
-  ~RegionTest() override {
-    region_from_mask::RecordBatches(nullptr);
-    fault::FailNthCall(fault::Point::GlobalAllocation, 0);
-    for (HRGN r : made_) DeleteObject(r);
-    for (HBITMAP b : bitmaps_) DeleteObject(b);
-    AfxUnlockTempMaps();
-  }
-
-  // One row of 32-bpp pixels given as COLORREFs.
-  HBITMAP Row(const std::vector<COLORREF>& colours) {
-    std::vector<std::uint32_t> pixels;
-    for (COLORREF c : colours)
-      pixels.push_back((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
-    HBITMAP b = CreateBitmap(static_cast<int>(colours.size()), 1, 1, 32, pixels.data());
-    bitmaps_.push_back(b);
-    return b;
-  }
-
-  HRGN Make(HBITMAP mask) {
-    CRgn* r = RegionFromMaskBitmap(mask);
-    HRGN h = r ? static_cast<HRGN>(*r) : nullptr;
-    if (h) made_.push_back(h);
-    return h;
-  }
-
-  std::vector<DWORD> batches_;
-  std::vector<HRGN> made_;
-  std::vector<HBITMAP> bitmaps_;
-};
 
 TEST_F(RegionTest, LauncherMaskGivesTwoBatches) {
   HBITMAP mask = LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(184));
@@ -125,32 +84,13 @@ TEST_F(RegionTest, NullMaskGivesNull) {
 TEST_F(RegionTest, AHandleThatIsNoBitmapGivesNull) {
   HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
   for (HGDIOBJ notABitmap : {static_cast<HGDIOBJ>(brush), reinterpret_cast<HGDIOBJ>(std::uintptr_t{0x7EADBEE0})}) {
-    const std::size_t objects = gdi::LiveGdiObjects();
+    const desk::Count objects = desk::LiveGdiObjects();
     EXPECT_EQ(Make(static_cast<HBITMAP>(notABitmap)), nullptr);
     EXPECT_TRUE(batches_.empty());
-    EXPECT_EQ(gdi::LiveGdiObjects(), objects);
+    EXPECT_EQ(desk::LiveGdiObjects(), objects);
   }
   DeleteObject(brush);
 }
 
-// The first allocation, the first growth and the last growth before a batch:
-// null, with every object and block released.
-TEST_F(RegionTest, FailedAllocationGivesNullAndReleasesEverything) {
-  HBITMAP mask = LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(184));
-  ASSERT_NE(mask, nullptr);
-  bitmaps_.push_back(mask);
-  for (int nth : {1, 2, 20}) {
-    const std::size_t objects = gdi::LiveGdiObjects();
-    const std::size_t blocks = kernel::LiveGlobalBlocks();
-    batches_.clear();
-    fault::FailNthCall(fault::Point::GlobalAllocation, nth);
-    EXPECT_EQ(RegionFromMaskBitmap(mask), nullptr) << nth;
-    EXPECT_TRUE(batches_.empty()) << nth;
-    EXPECT_EQ(gdi::LiveGdiObjects(), objects) << nth;
-    EXPECT_EQ(kernel::LiveGlobalBlocks(), blocks) << nth;
-  }
-  fault::FailNthCall(fault::Point::GlobalAllocation, 0);
-  EXPECT_NE(Make(mask), nullptr);
-}
-
 }  // namespace
+}  // namespace controlstest

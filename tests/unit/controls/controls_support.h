@@ -1,4 +1,4 @@
-// A small desk for the button tests: a headless desktop, a popup parent that
+// A small desk for the button tests: the test desk, a popup parent that
 // paints position-dependent artwork, and skinned buttons attached to
 // template-like push buttons on it.
 #pragma once
@@ -14,7 +14,7 @@
 #include "platform/framework/afx_dialog.h"
 #include "platform/framework/afx_temp_maps.h"
 #include "platform/framework/afx_winapp.h"
-#include "support/test_desktop.h"
+#include "support/desk.h"
 
 namespace controlstest {
 
@@ -99,14 +99,12 @@ class Desk : public ::testing::Test {
   static constexpr POINT kButtonAt{30, 40};
 
   Desk() {
-    host::InstallHost(&host_);
-    // Keeps presses of earlier tests from pairing with this test's presses.
-    static DWORD epoch = 0;
-    epoch += 1000000;
-    host_.AdvanceMs(epoch);
     parent_ = std::make_unique<ArtParent>();
     RECT r{kParentAt.x, kParentAt.y, kParentAt.x + kParentSize.cx, kParentAt.y + kParentSize.cy};
     parent_->CreateEx(0, AfxWndClassName(), "desk", WS_POPUP | WS_VISIBLE, r, nullptr, 0);
+    // Keys go to the foreground window: this one, as a player's click would make it.
+    SetForegroundWindow(parent_->m_hWnd);
+    Pump();
   }
 
   ~Desk() override {
@@ -114,7 +112,6 @@ class Desk : public ::testing::Test {
     if (parent_->GetSafeHwnd()) parent_->DestroyWindow();
     parent_.reset();
     AfxUnlockTempMaps();
-    test_support::InstallDefaultHost();
   }
 
   // A template-like push button, attached to a new skinned button.
@@ -156,7 +153,7 @@ class Desk : public ::testing::Test {
   COLORREF OnButtonAt(int dx, int dy) const { return At({kButtonAt.x + dx, kButtonAt.y + dy}); }
   static COLORREF ArtUnderButton(int dx, int dy, int blue) { return Art(kButtonAt.x + dx, kButtonAt.y + dy, blue); }
 
-  host::HeadlessHost host_;
+  desk::Session desk_;
   std::unique_ptr<ArtParent> parent_;
   std::vector<std::unique_ptr<CSkinButton>> buttons_;
 };

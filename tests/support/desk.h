@@ -1,0 +1,134 @@
+// What a test asks of the desktop it runs on, the same on both platforms, so
+// that one test source runs on each: on Linux the headless host over our
+// layer (desk_headless.cpp), on Windows the real platform under test
+// (desk_windows.cpp: input through the platform's own input queue, pixels
+// read back from the window, message boxes and menus answered by hooks).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/base/win_types.h"
+
+#ifdef _WIN32
+// The platform's geometry records have no comparison of their own (our
+// layer's have), and the tests compare them.
+inline bool operator==(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
+inline bool operator==(const SIZE& a, const SIZE& b) { return a.cx == b.cx && a.cy == b.cy; }
+inline bool operator==(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+#endif
+
+namespace desk {
+
+// A test's own desk, for as long as it lives: on our layer a fresh headless
+// host installed (the default one back after it); on Windows the records and
+// answers of the last test cleared. Fixtures hold one.
+class Session {
+ public:
+  Session();
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// ---- Input as a player gives it, at screen points. Each returns when the
+// messages it caused have been handled.
+void MoveTo(POINT screen);
+void Press(POINT screen);
+void Release(POINT screen);
+void Click(POINT screen);
+void DoubleClick(POINT screen);
+void Key(UINT virtualKey);  // down and up
+void AltF4();
+// Lets time pass, so that a click does not pair with the one before it.
+void AdvanceMs(DWORD ms);
+// Runs every message that can be retrieved now, as the application's loop does.
+void Pump();
+// Runs messages as they come until `done` holds, at most `boundMs`; true when it held.
+bool PumpUntil(const std::function<bool()>& done, DWORD boundMs = 10000);
+
+// ---- Steps that run from the program's own message loop, one each time it
+// waits, in order; a test queues them, then runs the program.
+void Then(std::function<void()> step);
+
+// ---- Message boxes and popup menus: what they showed, and the answers given.
+struct MessageBoxRecord {
+  HWND owner;
+  std::string text;
+  std::string caption;
+};
+void AnswerNextMessageBox(int answer);  // unanswered: Yes, else OK
+const std::vector<MessageBoxRecord>& MessageBoxes();
+void ClearMessageBoxes();
+
+struct MenuRecord {
+  HWND owner;
+  std::vector<std::string> items;  // texts; a separator is ""
+  POINT at;                        // the menu's top-left corner on the screen
+};
+void AnswerNextMenu(UINT command);  // unanswered: the menu is dismissed
+const std::vector<MenuRecord>& Menus();
+// Runs `step` while the next message box or menu is up, before its answer.
+void WhileNextModal(std::function<void()> step);
+
+// ---- The program's debugger output (OutputDebugStringA). ShowDebugOutput
+// turns it on for the process and must come before its first line (a static
+// initialiser of the test file); a capture holds what came between its two calls.
+bool ShowDebugOutput();
+void StartDebugCapture();
+std::string TakeDebugCapture();
+
+// ---- The desktop's side of top-level windows.
+bool HasTaskbarEntry(HWND hwnd);
+// The taskbar brings a window back (its entry clicked).
+void RestoreFromTaskbar(HWND hwnd);
+// The notification area shows the icon `id` of `hwnd`.
+bool ShowsNotifyIcon(HWND hwnd, UINT id);
+
+// ---- Pixels: what the screen shows of a top-level window, 0x00RRGGBB.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t Pixel(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF; }
+};
+Image Capture(HWND topLevel);
+
+// ---- What the process holds. A count the platform cannot keep is unknown
+// (Wine keeps no GDI object counts, and no platform counts icons apart from
+// other USER objects): two unknown counts compare equal, so the same
+// assertion checks what each platform can tell.
+class Count {
+ public:
+  Count() = default;
+  explicit Count(std::size_t n) : n_(n) {}
+  friend Count operator+(Count c, std::size_t k) { return c.n_ ? Count(*c.n_ + k) : c; }
+  friend Count operator-(Count c, std::size_t k) { return c.n_ ? Count(*c.n_ - k) : c; }
+  friend bool operator==(const Count& a, const Count& b) { return !a.n_ || !b.n_ || *a.n_ == *b.n_; }
+  friend bool operator<=(const Count& a, const Count& b) { return !a.n_ || !b.n_ || *a.n_ <= *b.n_; }
+  friend std::ostream& operator<<(std::ostream& out, const Count& c) {
+    return c.n_ ? out << *c.n_ : out << "(unknown)";
+  }
+
+ private:
+  std::optional<std::size_t> n_;
+};
+Count LiveWindows();
+Count LiveGdiObjects();
+Count LiveIcons();
+Count LiveMenus();
+// The cursor the platform shows now.
+HCURSOR Cursor();
+
+}  // namespace desk
