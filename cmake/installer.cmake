@@ -22,6 +22,8 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY VelnariQuorleth)
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/res/128.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/res/128.ico)
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
+# As the Debian package: the symbols are two fifths of the executable.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_NSIS_UNINSTALL_NAME Uninstall)
 # What the template needs beyond CPack's own variables.
 set(CPACK_NSIS_PROGRAM_FILE velnariquorleth${CMAKE_EXECUTABLE_SUFFIX})

@@ -12,7 +12,7 @@ build=${2:?usage: installer_test.sh SETUP.EXE BUILD_DIR}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../e2e/desktop.sh"
 source "$here/launcher_checks.sh"
-for tool in lnkinfo cpack localedef x86_64-w64-mingw32-windres winepath; do
+for tool in lnkinfo cpack localedef x86_64-w64-mingw32-windres x86_64-w64-mingw32-strip winepath; do
   command -v "$tool" >/dev/null || e2e_skip "$tool is not installed (scripts/bootstrap --windows installs it)"
 done
 [ -f /usr/share/i18n/locales/zh_CN ] || e2e_skip "the locale sources are not installed (scripts/bootstrap --windows installs locales)"
@@ -109,7 +109,13 @@ run_setup "$setup" /S
 check "a silent install succeeds" test "$rc" = 0
 check "into %LOCALAPPDATA%\\Programs\\VelnariQuorleth: the program and its uninstaller" \
   test "$(files_in "$installed")" = "./Uninstall.exe ./velnariquorleth.exe "
-check "the program is the one built" cmp -s "$build/velnariquorleth.exe" "$installed/velnariquorleth.exe"
+# The program built, stripped: the same past the headers, where a strip writes its time.
+x86_64-w64-mingw32-strip -o "$e2e_tmp/velnariquorleth.exe" "$build/velnariquorleth.exe"
+is_the_program() {
+  [ "$(stat -c %s "$1")" = "$(stat -c %s "$e2e_tmp/velnariquorleth.exe")" ] &&
+    cmp -s -i 1024 "$1" "$e2e_tmp/velnariquorleth.exe"
+}
+check "the program is the one built, stripped" is_the_program "$installed/velnariquorleth.exe"
 x86_64-w64-mingw32-windres -i "$installed/velnariquorleth.exe" -O rc 2>/dev/null | grep VALUE >"$e2e_tmp/version.txt"
 for value in "ProductName\", \"VelnariQuorleth\"" "ProductVersion\", \"$version\"" "FileVersion\", \"$version\"" \
   "FileDescription\", \"VelnariQuorleth launcher\""; do
@@ -139,9 +145,10 @@ check "the installed launcher shows its shape, artwork and buttons" wait_until 2
 check "it puts its shortcut on the desktop" wait_until 20 test -s "$desktop_shortcut"
 check "which starts the installed program" test "$(lnk_field "$desktop_shortcut" 'Local path')" = "$program_windows"
 cp "$desktop_shortcut" "$e2e_tmp/installed-shortcut.lnk"
+cp "$installed/velnariquorleth.exe" "$e2e_tmp/installed.exe"
 run_setup "$setup" /S
 check "while it runs a silent install is refused (exit code 2)" test "$rc" = 2
-check "and the program stays as it was" cmp -s "$build/velnariquorleth.exe" "$installed/velnariquorleth.exe"
+check "and the program stays as it was" cmp -s "$e2e_tmp/installed.exe" "$installed/velnariquorleth.exe"
 click_close
 check "the launcher closes" wait_until 20 e2e_gone "$pid"
 
@@ -183,7 +190,7 @@ check "the player's settings stay" cmp -s "$e2e_tmp/player.ini" "$player_setting
 # program is not the uninstaller's.
 run_setup "$setup" /S '/D=C:\Games\VelnariQuorleth'
 check "a silent install into a folder of the player's choosing" test "$rc" = 0
-check "the program is there" cmp -s "$build/velnariquorleth.exe" "$games_folder/VelnariQuorleth/velnariquorleth.exe"
+check "the program is there" is_the_program "$games_folder/VelnariQuorleth/velnariquorleth.exe"
 check "the uninstall key names it" test "$(key_value InstallLocation)" = 'C:\Games\VelnariQuorleth'
 cp "$e2e_tmp/installed-shortcut.lnk" "$desktop_shortcut"
 check "its silent uninstall starts" uninstall_quietly
