@@ -47,8 +47,7 @@ restore_prefix() {
   rm -rf "$installed" "$games_folder"
   rm -f "$start_menu_entry" "$desktop_shortcut" "$player_settings"
   rmdir "$(dirname "$player_settings")" 2>/dev/null
-  # Wine's own processes, which the last call started, end with its server.
-  timeout 60 wineserver -w
+  wine_settles
 }
 trap 'status=$?; restore_prefix; (exit $status); e2e_cleanup' EXIT
 

@@ -43,3 +43,8 @@ shape_matches() {
 click_close() {
   xdotool mousemove $((x0 + close_X + close_W / 2)) $((y0 + close_Y + close_H / 2)) click 1
 }
+
+# Waits until Wine's own processes (its server, desktop and services, which the
+# test's first Wine call starts when the prefix was idle) have ended, as they
+# do a few seconds after the last program: none of them outlives the test.
+wine_settles() { timeout 60 wineserver -w; }

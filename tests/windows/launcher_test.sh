@@ -62,4 +62,5 @@ check "and writes no shortcut" test ! -e "$desktop/VelnariQuorleth.lnk"
 xdotool windowactivate --sync "$wid" 2>/dev/null
 xdotool key alt+F4
 check "Alt+F4 ends the process" wait_until 20 e2e_gone "$pid"
+wine_settles
 e2e_finish
