@@ -7,33 +7,13 @@ set -u
 program=${1:?usage: launcher_test.sh VELNARIQUORLETH.EXE}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../e2e/desktop.sh"
-[ -n "${WINEPREFIX:-}" ] && [ -n "${DISPLAY:-}" ] || { echo "FAILED: run under tests/windows/run-under-wine"; exit 1; }
-root_rgb=$(printf '%d,%d,%d' "0x${WINDOWS_DESKTOP_ROOT_COLOUR:1:2}" "0x${WINDOWS_DESKTOP_ROOT_COLOUR:3:2}" "0x${WINDOWS_DESKTOP_ROOT_COLOUR:5:2}")
-res=$here/../../res
-artifacts=${E2E_ARTIFACTS:-$e2e_tmp/artifacts}
-mkdir -p "$artifacts"
+source "$here/launcher_checks.sh"
 desktop=$HOME/Desktop
 rm -f "$desktop/VelnariQuorleth.lnk"
 
-# start [ARGUMENTS]: the program under Wine; sets pid, wid and its place x0 y0.
-start() {
-  wine "$program" "$@" >"$e2e_tmp/launcher.out" 2>"$e2e_tmp/launcher.err" &
-  pid=$!
-  e2e_pids+=("$pid")
-  wid=
-  find_it() { wid=$(e2e_find_window VelnariQuorleth); [ -n "$wid" ]; }
-  if ! wait_until 60 find_it; then
-    echo "FAILED: the launcher's window did not appear"
-    tail -n 20 "$e2e_tmp/launcher.err"
-    exit 1
-  fi
-  e2e_geometry "$wid"
-  x0=$X y0=$Y
-}
-
 # The pointer away from the window, as a player's would be.
 xdotool mousemove 1900 1000
-start
+start_launcher "$program"
 echo "launcher at $x0,$y0 size ${WIDTH}x$HEIGHT"
 check "title" test "$(e2e_title "$wid")" = VelnariQuorleth
 check "taskbar entry" wait_until 10 e2e_has_taskbar_entry "$wid"
@@ -41,15 +21,6 @@ check "the window is as large as its artwork" test "${WIDTH}x$HEIGHT" = 1223x869
 check "the whole window is on the screen" test $((x0 >= 0 && y0 >= 0 && x0 + WIDTH <= 1920 && y0 + HEIGHT <= 1080)) = 1
 check "artwork painted" wait_until 10 e2e_pixel_is_not $((x0 + 300)) $((y0 + 600)) "$root_rgb"
 
-e2e_box LoginView view
-e2e_box LauncherMinimize minimise
-e2e_box LauncherClose close
-shape_matches() {
-  e2e_screenshot "$artifacts/launcher.png"
-  python3 "$here/artwork_check.py" "$artifacts/launcher.png" "$x0" "$y0" "$root_rgb" "$res" \
-    "$minimise_X,$minimise_Y,$minimise_W,$minimise_H" "$close_X,$close_Y,$close_W,$close_H" \
-    "skip:$view_X,$view_Y,$view_W,$view_H" >"$e2e_tmp/shape.txt"
-}
 check "the shape, the artwork and the caption buttons are what the player sees" wait_until 20 shape_matches ||
   cat "$e2e_tmp/shape.txt"
 
@@ -80,15 +51,16 @@ xdotool mousemove $((x0 + minimise_X + minimise_W / 2)) $((y0 + minimise_Y + min
 check "minimise minimises" wait_until 10 e2e_iconic "$wid"
 xdotool windowactivate "$wid" 2>/dev/null || xdotool windowmap "$wid"
 check "restored from the taskbar, unchanged" wait_until 20 shape_matches || cat "$e2e_tmp/shape.txt"
-xdotool mousemove $((x0 + close_X + close_W / 2)) $((y0 + close_Y + close_H / 2)) click 1
+click_close
 check "close ends the process" wait_until 20 e2e_gone "$pid"
 
 # The shortcut's own start ("cc") leaves the desktop alone.
 rm -f "$desktop/VelnariQuorleth.lnk"
-start cc
+start_launcher "$program" cc
 check "a start with cc shows the launcher" wait_until 20 shape_matches || cat "$e2e_tmp/shape.txt"
 check "and writes no shortcut" test ! -e "$desktop/VelnariQuorleth.lnk"
 xdotool windowactivate --sync "$wid" 2>/dev/null
 xdotool key alt+F4
 check "Alt+F4 ends the process" wait_until 20 e2e_gone "$pid"
+wine_settles
 e2e_finish

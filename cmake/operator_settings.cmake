@@ -1,0 +1,68 @@
+# Run by CPack while it gathers the installer's files (CPACK_INSTALL_SCRIPTS):
+# the operator's launcher.ini (CPACK_OPERATOR_LAUNCHER_INI) goes beside the
+# executable, so players start on the operator's login page. A file the program
+# would not take fails here, before a player could install it, with the rule
+# the program reads it by: at most 64 KiB, the key LoginPageUrl in the group
+# [Launcher] (names in any case, the first one counts), an http or https address.
+
+# The value of KEY in GROUP of the INI text, or "" (lines split by hand: the
+# text is no CMake list, as ';' starts comments).
+function(ini_value text group key out)
+  string(TOLOWER "${group}" group)
+  string(TOLOWER "${key}" key)
+  set(in_group FALSE)
+  while(NOT text STREQUAL "")
+    string(FIND "${text}" "\n" end)
+    if(end EQUAL -1)
+      set(line "${text}")
+      set(text "")
+    else()
+      string(SUBSTRING "${text}" 0 ${end} line)
+      math(EXPR next "${end} + 1")
+      string(SUBSTRING "${text}" ${next} -1 text)
+    endif()
+    string(STRIP "${line}" line)
+    if(line MATCHES "^\\[")
+      set(in_group FALSE)
+      if(line MATCHES "^\\[([^]]*)\\]")
+        string(STRIP "${CMAKE_MATCH_1}" name)
+        string(TOLOWER "${name}" name)
+        string(COMPARE EQUAL "${name}" "${group}" in_group)
+      endif()
+    elseif(in_group AND line MATCHES "^([^=;#][^=]*)=(.*)$")
+      string(STRIP "${CMAKE_MATCH_1}" name)
+      string(TOLOWER "${name}" name)
+      if(name STREQUAL key)
+        string(STRIP "${CMAKE_MATCH_2}" value)
+        set(${out} "${value}" PARENT_SCOPE)
+        return()
+      endif()
+    endif()
+  endwhile()
+  set(${out} "" PARENT_SCOPE)
+endfunction()
+
+set(ini "${CPACK_OPERATOR_LAUNCHER_INI}")
+if(NOT ini STREQUAL "")
+  if(NOT IS_ABSOLUTE "${ini}" OR IS_DIRECTORY "${ini}" OR NOT EXISTS "${ini}")
+    message(FATAL_ERROR "The operator's launcher.ini \"${ini}\" is not a file (give its full path)")
+  endif()
+  file(SIZE "${ini}" size)
+  if(size GREATER 65536)
+    message(FATAL_ERROR "${ini} is larger than a settings file (64 KiB): the launcher would not read it")
+  endif()
+  file(READ "${ini}" head LIMIT 3 HEX)
+  if(head STREQUAL "efbbbf")
+    file(READ "${ini}" text OFFSET 3)
+  else()
+    file(READ "${ini}" text)
+  endif()
+  ini_value("${text}" Launcher LoginPageUrl url)
+  if(NOT url MATCHES "^[Hh][Tt][Tt][Pp][Ss]?://[^/?#]" OR url MATCHES "[ \t]")
+    message(FATAL_ERROR "${ini} names no login page the launcher would take: it needs "
+                        "LoginPageUrl=<an http or https address> in the group [Launcher]")
+  endif()
+  file(INSTALL "${ini}" DESTINATION "${CMAKE_INSTALL_PREFIX}" RENAME launcher.ini
+       FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+  message(STATUS "The operator's login page: ${url}")
+endif()
