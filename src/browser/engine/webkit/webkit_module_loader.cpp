@@ -1,7 +1,6 @@
 // Finds the WebKitGTK module from the program's own place and loads it once:
 // beside the program in the build tree, in the module folder of an installed
 // tree (MODULE_DIR_FROM_PROGRAM, relative), so the tree may be moved.
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <glib.h>
@@ -12,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "browser/engine/webkit/library_open.h"
 #include "browser/engine/webkit/webkit_module.h"
 
 namespace browser::webkit {
@@ -41,19 +41,13 @@ Loaded Load() {
   std::string file = folder + "/" + kModuleFile;
   if (access(file.c_str(), F_OK) != 0) file = folder + "/" + MODULE_DIR_FROM_PROGRAM + "/" + kModuleFile;
   Loaded loaded;
-  void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!library) {
-    const char* error = dlerror();
-    loaded.failure = error ? error : file + ": cannot be loaded";
+  OpenedLibrary library = OpenLibrary(file, kModuleEntry);
+  if (!library.entry) {
+    loaded.failure = library.failure;
     std::fprintf(stderr, "velnariquorleth: cannot load the browser engine: %s\n", loaded.failure.c_str());
     return loaded;
   }
-  auto entry = reinterpret_cast<ModuleEntry>(dlsym(library, kModuleEntry));
-  if (!entry) {
-    loaded.failure = file + " is not the browser engine module";
-    std::fprintf(stderr, "velnariquorleth: %s\n", loaded.failure.c_str());
-    return loaded;
-  }
+  auto entry = reinterpret_cast<ModuleEntry>(library.entry);
   loaded.module = entry();  // kept loaded for the life of the process
   return loaded;
 }
