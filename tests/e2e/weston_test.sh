@@ -23,12 +23,23 @@ export XDG_RUNTIME_DIR=$e2e_tmp/runtime XDG_CONFIG_DIRS=$e2e_tmp/xdg NO_AT_BRIDG
 unset VELNARIQUORLETH_LOGIN_URL WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$HOME/Desktop" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$e2e_tmp/display" >"$e2e_tmp/xvfb.log" 2>&1 &
+# The screen is taller than weston's output, and the pointer starts below it:
+# weston's X11 backend takes pointer motion only after the pointer has
+# entered its window.
+Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -noreset 3>"$e2e_tmp/display" >"$e2e_tmp/xvfb.log" 2>&1 &
 e2e_pids+=($!)
 wait_until 30 test -s "$e2e_tmp/display" || { echo "Xvfb did not start"; exit 1; }
 screen=":$(head -n1 "$e2e_tmp/display")"
-DISPLAY=$screen weston --backend=x11-backend.so --use-pixman --width=1920 --height=1080 --xwayland \
-  --socket=velnariquorleth-test --idle-time=0 >"$e2e_tmp/weston.log" 2>&1 &
+DISPLAY=$screen command xdotool mousemove 960 1150
+# The panel's one launcher starts nothing: a click that missed would otherwise
+# open a terminal and type into its shell.
+cat >"$e2e_tmp/weston.ini" <<'INI'
+[launcher]
+icon=/usr/share/weston/icon_window.png
+path=/bin/true
+INI
+DISPLAY=$screen weston --config="$e2e_tmp/weston.ini" --backend=x11-backend.so --use-pixman --width=1920 --height=1080 \
+  --xwayland --socket=velnariquorleth-test --idle-time=0 >"$e2e_tmp/weston.log" 2>&1 &
 e2e_pids+=($!)
 wait_until 120 grep -q "xserver listening on display" "$e2e_tmp/weston.log" ||
   { echo "FAILED: weston with Xwayland did not start"; tail -n 5 "$e2e_tmp/weston.log"; exit 1; }
