@@ -42,6 +42,15 @@ cat >"$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml/xfce4-panel.xml" <<'XML'
   </property>
 </channel>
 XML
+# The panel reads that file through its settings daemon, which a bus that
+# starts no service does not start for it.
+xfconfd=$(dpkg -L xfconf 2>/dev/null | grep '/xfconfd$' | head -n1)
+[ -x "$xfconfd" ] || e2e_skip "xfconfd is not installed (xfce4-panel depends on it)"
+"$xfconfd" >"$e2e_tmp/xfconfd.log" 2>&1 &
+e2e_pids+=($!)
+xfconf_ready() { gdbus call --session --dest org.xfce.Xfconf --object-path /org/xfce/Xfconf \
+  --method org.xfce.Xfconf.ListChannels >/dev/null 2>&1; }
+wait_until 30 xfconf_ready || { echo "FAILED: xfconfd did not start"; cat "$e2e_tmp/xfconfd.log"; exit 1; }
 xfce4-panel >"$e2e_tmp/xfce4-panel.log" 2>&1 &
 e2e_pids+=($!)
 watcher_get() {  # watcher_get PROPERTY
