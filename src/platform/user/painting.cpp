@@ -79,6 +79,18 @@ void InvalidateAll(Window& w, bool erase) {
                    true);
 }
 
+void InvalidateResized(Window& w, const RECT& oldClient) {
+  int width = w.client.right - w.client.left, height = w.client.bottom - w.client.top;
+  int oldWidth = oldClient.right - oldClient.left, oldHeight = oldClient.bottom - oldClient.top;
+  UINT classStyle = w.windowClass ? w.windowClass->style : 0;
+  bool whole = (w.client.left != oldClient.left || w.client.top != oldClient.top) ||
+               ((classStyle & CS_HREDRAW) && width != oldWidth) || ((classStyle & CS_VREDRAW) && height != oldHeight);
+  if (whole) return InvalidateAll(w, true);
+  gdi::Region shown(RECT{0, 0, width, height});
+  shown.Subtract(gdi::Region(RECT{0, 0, oldWidth, oldHeight}));
+  InvalidateWindow(w, shown, true, true);
+}
+
 namespace {
 
 HWND FirstToPaint(HWND hwnd) {

@@ -113,6 +113,9 @@ int ShowCommandState(const Window& w);
 gdi::Region VisibleRegionInSurface(const Window& w, bool clientOnly);
 void InvalidateWindow(Window& w, const gdi::Region& clientRegion, bool erase, bool children);
 void InvalidateAll(Window& w, bool erase);
+// After a new size: what the window shows now and did not (`oldClient`, its
+// client rectangle before), or all of it where its class redraws on that change.
+void InvalidateResized(Window& w, const RECT& oldClient);
 HWND NextWindowToPaint();
 void PresentPendingDamage();
 

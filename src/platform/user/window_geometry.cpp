@@ -179,11 +179,12 @@ void PlacedByDesktop(HWND hwnd, RECT rect) {
       if (!moved) return;
     }
   }
+  RECT oldClient = w->client;
   w->rect = {pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
   if (sized) RecalculateFrame(*w);
   if (!(w->style & WS_MAXIMIZE)) w->normalRect = w->rect;
   if (sized) {
-    InvalidateAll(*w, true);
+    InvalidateResized(*w, oldClient);
     PlaceNativeChildren(*w);
   }
   Send(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
@@ -233,6 +234,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
       return FALSE;
     }
   }
+  RECT oldClient = w->client;
   w->rect = next;
   if (sized || (flags & SWP_FRAMECHANGED)) user::RecalculateFrame(*w);
   if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->normalRect = w->rect;
@@ -260,8 +262,16 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
       user::InvalidateWindow(*parent, gdi::Region(uncovered), true, true);
     }
   }
-  if (isVisible && (!(flags & SWP_NOREDRAW)) && (sized || !wasVisible || (flags & SWP_FRAMECHANGED) || moved))
-    user::InvalidateAll(*w, true);
+  if (isVisible && !(flags & SWP_NOREDRAW)) {
+    // A top-level window keeps its pixels where it goes, a new frame
+    // included: only what it did not show before is painted, unless its
+    // client area moved within it or its class redraws on a new size.
+    bool framed = (flags & SWP_FRAMECHANGED) != 0;
+    if (!wasVisible || (moved && !user::IsTopLevel(*w)) || (moved && !sized && !framed))
+      user::InvalidateAll(*w, true);
+    else if (sized || framed)
+      user::InvalidateResized(*w, oldClient);
+  }
   if (user::IsTopLevel(*w) && isVisible && !wasVisible) user::InvalidateAll(*w, true);
 
   if (!wasShown && (w->style & WS_VISIBLE) && user::IsTopLevel(*w) && !(flags & SWP_NOACTIVATE))

@@ -114,6 +114,41 @@ TEST_F(LayerTest, ParentsPaintBeforeChildrenAndEraseOnlyWhenAsked) {
       << "a parent without WS_CLIPCHILDREN paints over its children, so they paint again";
 }
 
+// A window that grows keeps its pixels and paints only what it did not show
+// before, unless its class redraws on a new width (CS_HREDRAW) or height
+// (CS_VREDRAW), as the platform does.
+TEST_F(LayerTest, AGrownWindowPaintsOnlyItsNewPartUnlessItsClassRedraws) {
+  struct Case {
+    UINT classStyle;
+    SIZE to;
+    RECT painted;
+  } cases[] = {
+      {CS_DBLCLKS, {300, 200}, {200, 0, 300, 200}},
+      {CS_DBLCLKS, {200, 250}, {0, 200, 200, 250}},
+      {CS_HREDRAW, {300, 200}, {0, 0, 300, 200}},
+      {CS_HREDRAW, {200, 250}, {0, 200, 200, 250}},
+      {CS_VREDRAW, {200, 250}, {0, 0, 200, 250}},
+      {CS_DBLCLKS, {150, 200}, {0, 0, 0, 0}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    std::string name = "Grows" + std::to_string(n++);
+    WNDCLASSA wc{};
+    wc.style = c.classStyle;
+    wc.lpfnWndProc = LoggingProc;
+    wc.lpszClassName = name.c_str();
+    RegisterClassA(&wc);
+    HWND h = CreateWindowExA(0, name.c_str(), "grows", WS_POPUP | WS_VISIBLE, 10, 10, 200, 200, nullptr, nullptr,
+                             nullptr, nullptr);
+    created_.push_back(h);
+    PumpUntilIdle();
+    SetWindowPos(h, nullptr, 0, 0, c.to.cx, c.to.cy, SWP_NOZORDER);
+    RECT update{};
+    GetUpdateRect(h, &update, FALSE);
+    EXPECT_EQ(update, c.painted) << name;
+  }
+}
+
 TEST_F(LayerTest, TwoQuickPressesOnAWindowWithDoubleClicksGiveADoubleClick) {
   HWND top = Make("top", WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
   PumpUntilIdle();
