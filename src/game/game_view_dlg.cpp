@@ -191,6 +191,10 @@ void CGameViewDlg::OnSize(UINT type, int cx, int cy) {
       GetDlgItem(static_cast<int>(id))
           ->SetWindowPos(nullptr, rc.right - b.fromRight, b.y, b.cx, b.cy, b.shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
     }
+    // The window keeps its old pixels where it grows: the title bar's
+    // outline would stay behind at the old right edge.
+    CRect title(rc.left, rc.top, rc.right, m_nTitleHeight);
+    InvalidateRect(&title, FALSE);
   }
   Default();
 }

@@ -158,6 +158,31 @@ TEST_F(GameWindowTest, MaximisingWithATaskbarFillsTheWorkAreaAndTheViewBelowTheT
   EXPECT_EQ(restored, (RECT{240, 52, 240 + 1440, 52 + 936}));
 }
 
+// Maximised, the title bar is painted anew across its width: the outline's
+// right-hand side of the normal size does not stay behind inside it.
+TEST_F(GameWindowTest, MaximisedTheTitleBarIsOutlinedAtItsNewEdgeOnly) {
+  host_.SetWorkArea({0, 0, 1920, 1040});
+  gdi::Surface seen;
+  int normalWidth = 0, width = 0;
+  Then([&] { OpenGame(); });
+  Then([&] {
+    normalWidth = Width(WindowRect(GameWindow()));
+    PressButton(IDC_GAME_MAXIMIZE);
+  });
+  Then([&] {
+    seen = host_.Capture(GameWindow());
+    width = Width(WindowRect(GameWindow()));
+    EndProgram();
+  });
+  RunLauncher();
+  ASSERT_FALSE(seen.empty());
+  ASSERT_GT(width, normalWidth);
+  for (int y = 22; y < 26; ++y) {
+    EXPECT_NE(seen.Pixel(normalWidth - 1, y) & 0xFFFFFF, 0u) << "row " << y;
+    EXPECT_EQ(seen.Pixel(width - 1, y) & 0xFFFFFF, 0u) << "row " << y;
+  }
+}
+
 TEST_F(GameWindowTest, ADoubleClickOnTheTitleBarTogglesAndSwapsTheMaximiseIcons) {
   bool afterFirst = false, afterSecond = true;
   gdi::IconImage restoreLook, maximiseLook;
