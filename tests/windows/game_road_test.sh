@@ -2,8 +2,8 @@
 # The whole road on Windows (under Wine, on tests/windows/run-under-wine's
 # desktop), with the program built on the scripted engine (a page is its view
 # painted one colour; a click on the login page picks a server): the
-# hand-over, the game window's geometry and title bar, minimise, maximise and
-# restore, the notification area and back through its icon, the tools menu,
+# hand-over, the game window's geometry and title bar, minimise, the
+# notification area and back through its icon, the tools menu,
 # close with Yes back to the launcher, and Alt+F4 on the launcher.
 # Usage: game_road_test.sh velnariquorleth_scripted.exe work_area.exe
 set -u
@@ -72,18 +72,9 @@ check "minimise minimises" wait_until 10 e2e_iconic "$game"
 xdotool windowactivate "$game" 2>/dev/null
 check "back from the taskbar" wait_until 10 eval '! e2e_iconic "$game" && e2e_pixel_is $((gx + 5)) $((gy + 30)) "$game_rgb"'
 
-# ---- Maximise to the work area and restore, from the button and the title bar.
-max_w=$((work_w < full_width ? work_w : full_width))
-maximised() { e2e_geometry "$game" && [ "$X,$Y,$WIDTH,$HEIGHT" = "0,0,$max_w,$work_bottom" ]; }
+# Maximise and restore: game_maximise_test.sh, on Wine's own desktop (on an X
+# window manager Wine cannot keep a window without a sizing border maximised).
 restored() { e2e_geometry "$game" && [ "$X,$Y,$WIDTH,$HEIGHT" = "$gx,$gy,$width,$height" ]; }
-click_at $(button_at 56 28 0 22)
-check "maximise fills the work area" wait_until 10 maximised || { e2e_geometry "$game"; echo "  ${WIDTH}x$HEIGHT at $X,$Y"; }
-xdotool mousemove $((max_w - 56 + 14)) 11 click 1
-check "restore puts it back" wait_until 10 restored || { e2e_geometry "$game"; echo "  ${WIDTH}x$HEIGHT at $X,$Y"; }
-xdotool mousemove $((gx + 400)) $((gy + 10)) click --repeat 2 --delay 80 1
-check "a double click on the title bar maximises" wait_until 10 maximised
-xdotool mousemove 400 10 click --repeat 2 --delay 80 1
-check "and another restores" wait_until 10 restored
 
 # ---- The notification area: the window goes, its icon comes; a press on it
 # brings the window back.
@@ -107,6 +98,8 @@ if [ -n "$icon" ]; then
 fi
 
 # ---- The tools menu: 清理缓存 clears the cache and says so.
+box=
+find_box() { box=$(e2e_find_window 提示); [ -n "$box" ]; }
 menu=
 find_menu() {
   local id
@@ -123,8 +116,6 @@ if [ -n "$menu" ]; then
   check "under the button" test "$X,$Y" = "$((gx + width - 168)),$((gy + 22))" || echo "  at $X,$Y"
   e2e_screenshot "$artifacts/tools-menu.png"
   xdotool key Down Down Return
-  box=
-  find_box() { box=$(e2e_find_window 提示); [ -n "$box" ]; }
   check "清理缓存 reports in a message box titled 提示" wait_until 20 find_box
   e2e_screenshot "$artifacts/cache-cleared.png"
   xdotool windowactivate --sync "$box" 2>/dev/null
