@@ -11,16 +11,11 @@ exits 1 when any pixel outside the boxes differs, or when a box shows only the
 background.
 ImageMagick's convert reads the pictures.
 """
-import subprocess
 import sys
 
+from picture import pixels
 
-def pixels(path):
-    """(width, height, bytes of RGB) of a picture."""
-    size = subprocess.run(["identify", "-format", "%w %h\n", path], check=True, capture_output=True, text=True)
-    w, h = (int(v) for v in size.stdout.split()[:2])
-    data = subprocess.run(["convert", path + "[0]", "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
-    return w, h, data
+
 
 
 def main(argv):

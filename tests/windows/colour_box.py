@@ -4,15 +4,14 @@ screenshot, or nothing when none has it.
 
     colour_box.py SCREEN.png R,G,B
 """
-import subprocess
 import sys
+
+from picture import pixels
 
 
 def main(argv):
     path, colour = argv[1], bytes(int(v) for v in argv[2].split(","))
-    size = subprocess.run(["identify", "-format", "%w %h\n", path], check=True, capture_output=True, text=True)
-    width, height = (int(v) for v in size.stdout.split()[:2])
-    data = subprocess.run(["convert", path + "[0]", "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
+    width, height, data = pixels(path)
     rows = [y for y in range(height) if colour in _row_pixels(data, y, width)]
     if not rows:
         return 0

@@ -9,8 +9,9 @@ bar, where no button stands, must be the strip exactly.
 
 ImageMagick's convert reads the pictures.
 """
-import subprocess
 import sys
+
+from picture import pixels
 
 TITLE_HEIGHT = 27
 BANNER = (0, 0, 178, 27)
@@ -18,11 +19,6 @@ BANNER = (0, 0, 178, 27)
 BUTTONS = [(112, 0, 28, 22), (84, 0, 28, 22), (56, 0, 28, 22), (28, 0, 28, 22), (168, 4, 38, 18)]
 
 
-def pixels(path):
-    size = subprocess.run(["identify", "-format", "%w %h\n", path], check=True, capture_output=True, text=True)
-    w, h = (int(v) for v in size.stdout.split()[:2])
-    data = subprocess.run(["convert", path + "[0]", "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
-    return w, h, data
 
 
 def main(argv):
