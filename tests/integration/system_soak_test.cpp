@@ -1,16 +1,10 @@
-// Ten thousand trips from the login page into a game and back: after each,
+// Thousands of trips from the login page into a game and back: after each,
 // every live object count is where it started and resident memory stays flat.
-#include <unistd.h>
-
 #include <cstdio>
 #include <functional>
 
 #include "game/game_view_dlg.h"
 #include "launcher/my_html_view.h"
-#include "platform/gdi/surface_dc.h"
-#include "platform/kernel/kernel.h"
-#include "platform/user/menu.h"
-#include "platform/user/window.h"
 #include "support/scripted_engine.h"
 #include "system_fixture.h"
 
@@ -18,32 +12,31 @@ namespace {
 
 constexpr const char* kServerUrl = "http://127.0.0.1:8765/game?server_id=7";
 constexpr int kWarmUp = 10;
+#ifdef _WIN32
+// Under Wine a trip takes about a hundred times as long (each window's
+// creation and every message pass through its server): a thousand trips
+// there keep the stage within minutes and still show any growth.
+constexpr int kCycles = 1000;
+#else
 constexpr int kCycles = 10000;
+#endif
 // Flat, give or take the allocator: about 130 KiB is seen here.
 constexpr long kResidentBoundKiB = 1024;
 
+// What the platform can count (an unknown count compares equal).
 struct LiveCounts {
-  std::size_t windows = user::LiveWindowCount();
-  std::size_t gdiObjects = gdi::LiveGdiObjects();
-  std::size_t icons = gdi::LiveIcons();
-  std::size_t menus = LiveMenuCount();
-  std::size_t globalBlocks = kernel::LiveGlobalBlocks();
-  std::size_t kernelHandles = kernel::LiveKernelHandles();
+  desk::Count windows = desk::LiveWindows();
+  desk::Count gdiObjects = desk::LiveGdiObjects();
+  desk::Count icons = desk::LiveIcons();
+  desk::Count menus = desk::LiveMenus();
+  desk::Count globalBlocks = desk::LiveGlobalBlocks();
+  desk::Count kernelHandles = desk::LiveKernelHandles();
   bool operator==(const LiveCounts&) const = default;
 };
 
 void PrintTo(const LiveCounts& c, std::ostream* os) {
   *os << "windows " << c.windows << ", GDI objects " << c.gdiObjects << ", icons " << c.icons << ", menus " << c.menus
       << ", global blocks " << c.globalBlocks << ", kernel handles " << c.kernelHandles;
-}
-
-long ResidentKiB() {
-  long pages = 0, resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 class SoakTest : public LauncherTest {
@@ -53,7 +46,7 @@ class SoakTest : public LauncherTest {
   void EnterGame() { browser::scripted::EngineOf(Launcher()->LoginView())->ClickLink(kServerUrl); }
   // The game window's close button, answered Yes: back to the login page.
   void LeaveGame() {
-    host_.AnswerNextMessageBox(IDYES);
+    desk::AnswerNextMessageBox(IDYES);
     PostMessageA(GameWindow(), WM_COMMAND, MAKEWPARAM(IDC_GAME_CLOSE, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(GameWindow(), IDC_GAME_CLOSE)));
   }
@@ -62,7 +55,7 @@ class SoakTest : public LauncherTest {
 
 }  // namespace
 
-TEST_F(SoakTest, TenThousandTripsIntoAGameAndBackLeaveEveryCountAndMemoryWhereTheyStarted) {
+TEST_F(SoakTest, ThousandsOfTripsIntoAGameAndBackLeaveEveryCountAndMemoryWhereTheyStarted) {
   LiveCounts start, firstChanged;
   int cycle = 0, firstChangedCycle = 0, gameWindowsMissing = 0;
   long residentStart = 0, residentEnd = 0;
@@ -79,7 +72,7 @@ TEST_F(SoakTest, TenThousandTripsIntoAGameAndBackLeaveEveryCountAndMemoryWhereTh
     // The scripted engine's log and the host's record of message boxes are
     // the test's, not the program's memory.
     browser::scripted::EngineOf(Launcher()->LoginView())->ClearLog();
-    host_.ClearMessageBoxes();
+    desk::ClearMessageBoxes();
     if (!GameWindow() || !IsWindowVisible(GameWindow())) ++gameWindowsMissing;
     LeaveGame();
     Then(check);
@@ -87,13 +80,13 @@ TEST_F(SoakTest, TenThousandTripsIntoAGameAndBackLeaveEveryCountAndMemoryWhereTh
   check = [&] {
     if (cycle == kWarmUp) {
       start = LiveCounts{};
-      residentStart = ResidentKiB();
+      residentStart = desk::ResidentKiB();
     } else if (cycle > kWarmUp && firstChangedCycle == 0 && !(LiveCounts{} == start)) {
       firstChangedCycle = cycle;
       firstChanged = LiveCounts{};
     }
     if (cycle++ == kWarmUp + kCycles) {
-      residentEnd = ResidentKiB();
+      residentEnd = desk::ResidentKiB();
       EndProgram();
       return;
     }
