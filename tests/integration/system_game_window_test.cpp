@@ -108,6 +108,7 @@ TEST_F(GameWindowTest, TheWindowStartsFromTheWorkArea) {
 }
 
 TEST_F(GameWindowTest, AfterCreateTheLinkButtonsAreHiddenAndTheRestLaidOutFromTheRightEdge) {
+  desk::SetWorkArea({0, 0, 1920, 1040});
   std::map<UINT, std::pair<RECT, bool>> seen;
   RECT view{};
   Then([&] { OpenGame(); });

@@ -211,7 +211,13 @@ TEST_F(HandOverTest, OpeningHidesTheLauncherAndLeavingBringsItBackWhereItWasOnTh
 }
 
 TEST_F(HandOverTest, ManyVisitsKeepOneGameObjectAtMostOneGameWindowAndNoLeaks) {
+#ifdef _WIN32
+  // A visit takes about 0.4 s under Wine (its X driver waits for the window
+  // manager to show and withdraw each window): a hundred there.
+  constexpr int kVisits = 100;
+#else
   constexpr int kVisits = 1000;
+#endif
   desk::Count windowsAtStart, gdiAtStart, iconsAtStart;
   int maxGameWindows = 0;
   bool entriesRight = true;

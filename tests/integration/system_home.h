@@ -1,4 +1,6 @@
-// The player's home for one test. On Linux a fresh folder that HOME and the
+// The player's home for one test, and the shell's view of it (in a source of
+// its own: on Windows the shell's header and the browser's interfaces clash).
+// On Linux a fresh folder that HOME and the
 // XDG folders name, with a desktop in it; on Windows the run's own profile
 // (Wine's desktop folder is HOME/Desktop of tests/windows/run-under-wine),
 // with no shortcut of the program on its desktop before or after the test.
@@ -8,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/shell/shell.h"
+#include <optional>
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -17,11 +19,14 @@
 namespace system_test {
 
 // The desktop folder as the shell names it to the program.
-inline std::filesystem::path DesktopFolder() {
-  char path[MAX_PATH] = {};
-  if (!SHGetSpecialFolderPathA(nullptr, path, CSIDL_DESKTOPDIRECTORY, FALSE)) return {};
-  return std::filesystem::path(path);
-}
+std::filesystem::path DesktopFolder();
+
+// What a shortcut starts, read back through the shell's own link object.
+struct ShortcutTarget {
+  std::string path;
+  std::string arguments;
+};
+std::optional<ShortcutTarget> ReadShortcut(const std::filesystem::path& file);
 
 class TestHome {
  public:

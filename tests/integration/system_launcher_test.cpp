@@ -65,6 +65,10 @@ TEST_F(LauncherTest, TheDesktopsCloseRequestEndsItToo) {
   EXPECT_FALSE(IsWindow(launcher));
 }
 
+// Under Wine the window manager carries the move out, following the X pointer,
+// which input through the platform's queue never presses: windows_launcher
+// drags the launcher there with the X server's own input.
+#ifndef _WIN32
 TEST_F(LauncherTest, APressOnTheArtworkAndAMoveDragsTheWindowByThePointersTravel) {
   RECT before{}, after{};
   POINT start{};
@@ -90,6 +94,7 @@ TEST_F(LauncherTest, APressOnTheArtworkAndAMoveDragsTheWindowByThePointersTravel
   EXPECT_EQ(after.right - after.left, before.right - before.left);
   EXPECT_TRUE(fullDrag) << "dragging turns on showing window contents for the whole desktop";
 }
+#endif
 
 TEST_F(LauncherTest, AMoveWithoutTheButtonHeldMovesNothing) {
   RECT before{}, after{};

@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "launcher/desktop_shortcut.h"
-#include "platform/com/com.h"
 #include "platform/kernel/kernel.h"
-#include "platform/shell/shell.h"
 #include "system_fixture.h"
 #ifndef _WIN32
 #include <unistd.h>
@@ -20,34 +18,8 @@
 
 namespace {
 
-struct ShortcutTarget {
-  std::string path;
-  std::string arguments;
-};
-
-// What the shortcut starts, read back through the shell's own link object.
-std::optional<ShortcutTarget> ReadShortcut(const std::filesystem::path& file) {
-  std::optional<ShortcutTarget> target;
-  if (FAILED(CoInitialize(nullptr))) return target;
-  IShellLinkA* link = nullptr;
-  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                 reinterpret_cast<void**>(&link)))) {
-    IPersistFile* persist = nullptr;
-    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist)))) {
-      std::string name = file.string();
-      WCHAR wide[MAX_PATH] = {};
-      MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, wide, MAX_PATH);
-      char path[MAX_PATH] = {}, arguments[MAX_PATH] = {};
-      if (SUCCEEDED(persist->Load(wide, 0)) && SUCCEEDED(link->GetPath(path, MAX_PATH, nullptr, 0)) &&
-          SUCCEEDED(link->GetArguments(arguments, MAX_PATH)))
-        target = ShortcutTarget{path, arguments};
-      persist->Release();
-    }
-    link->Release();
-  }
-  CoUninitialize();
-  return target;
-}
+using system_test::ReadShortcut;
+using system_test::ShortcutTarget;
 
 // This test program's path, as the system names it.
 std::string ThisProgram() {

@@ -13,10 +13,10 @@ namespace {
 constexpr const char* kServerUrl = "http://127.0.0.1:8765/game?server_id=7";
 constexpr int kWarmUp = 10;
 #ifdef _WIN32
-// Under Wine a trip takes about a hundred times as long (each window's
-// creation and every message pass through its server): a thousand trips
-// there keep the stage within minutes and still show any growth.
-constexpr int kCycles = 1000;
+// A trip takes about 0.4 s under Wine (its X driver waits for the window
+// manager to show and withdraw each window), ten thousand would take an hour:
+// two hundred there still show a count that grows.
+constexpr int kCycles = 200;
 #else
 constexpr int kCycles = 10000;
 #endif

@@ -30,6 +30,10 @@ struct Desk {
   HHOOK cbt = nullptr;
   HHOOK callWindowProc = nullptr;
   bool inStep = false;
+  // Menus and message boxes up now: a step waits for them, as on a desktop
+  // whose modal questions answer at once.
+  int menusUp = 0;
+  std::vector<HWND> boxesUp;
   std::optional<RECT> workAreaBefore;
   std::vector<std::string> cacheEntries;
   std::vector<std::string> cookies;  // "url\nname"
@@ -79,9 +83,14 @@ void AnswerMessageBox(HWND box) {
 }
 
 LRESULT CALLBACK OnComputerBasedTraining(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HCBT_ACTIVATE) {
-    auto hwnd = reinterpret_cast<HWND>(wParam);
-    if (ClassOf(hwnd) == "#32770" && ::GetDlgItem(hwnd, kMessageBoxText)) AnswerMessageBox(hwnd);
+  Desk& desk = TheDesk();
+  auto hwnd = reinterpret_cast<HWND>(wParam);
+  if (code == HCBT_ACTIVATE && ClassOf(hwnd) == "#32770" && ::GetDlgItem(hwnd, kMessageBoxText) &&
+      std::find(desk.boxesUp.begin(), desk.boxesUp.end(), hwnd) == desk.boxesUp.end()) {
+    desk.boxesUp.push_back(hwnd);
+    AnswerMessageBox(hwnd);
+  } else if (code == HCBT_DESTROYWND) {
+    std::erase(desk.boxesUp, hwnd);
   }
   return ::CallNextHookEx(TheDesk().cbt, code, wParam, lParam);
 }
@@ -129,7 +138,11 @@ void ChooseFromMenu(HWND menuWindow, HMENU menu, UINT command) {
 LRESULT CALLBACK OnCallWindowProc(int code, WPARAM wParam, LPARAM lParam) {
   Desk& desk = TheDesk();
   const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
-  if (code == HC_ACTION && call->message == WM_INITMENUPOPUP && !HIWORD(call->lParam)) {
+  if (code == HC_ACTION && call->message == WM_ENTERMENULOOP) {
+    ++desk.menusUp;
+  } else if (code == HC_ACTION && call->message == WM_EXITMENULOOP) {
+    desk.menusUp = std::max(0, desk.menusUp - 1);
+  } else if (code == HC_ACTION && call->message == WM_INITMENUPOPUP && !HIWORD(call->lParam)) {
     desk.openMenu = reinterpret_cast<HMENU>(call->wParam);
     desk.menus.push_back({call->hwnd, ItemsOf(desk.openMenu), IdsOf(desk.openMenu), {}});
   } else if (code == HC_ACTION && call->message == WM_ENTERIDLE && call->wParam == MSGF_MENU && !desk.menus.empty() &&
@@ -196,6 +209,7 @@ void SendKey(UINT virtualKey, bool down) {
 
 void CALLBACK RunNextStep(HWND, UINT, UINT_PTR, DWORD) {
   Desk& desk = TheDesk();
+  if (desk.menusUp || !desk.boxesUp.empty()) return;  // the timer comes again
   ::KillTimer(nullptr, desk.stepTimer);
   desk.stepTimer = 0;
   if (desk.steps.empty()) return;
@@ -221,6 +235,8 @@ Session::Session() : state_(std::make_unique<State>()) {
   desk.boxes.clear();
   desk.menus.clear();
   desk.modalSteps.clear();
+  desk.menusUp = 0;
+  desk.boxesUp.clear();
   if (!desk.cbt) desk.cbt = ::SetWindowsHookExA(WH_CBT, &OnComputerBasedTraining, nullptr, ::GetCurrentThreadId());
   if (!desk.callWindowProc)
     desk.callWindowProc = ::SetWindowsHookExA(WH_CALLWNDPROC, &OnCallWindowProc, nullptr, ::GetCurrentThreadId());
