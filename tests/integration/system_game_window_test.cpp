@@ -325,17 +325,18 @@ TEST_F(GameWindowTest, ToTheTrayAndBackWithALeftPressComesBackNormalWithTheMaxim
   EXPECT_NE(look, nullptr);
 }
 
-#ifndef _WIN32  // the real shell always has a notification area; no test can take it away
 // Hidden with no icon anywhere, the window could never be brought back.
 TEST_F(GameWindowTest, WhereNothingShowsTheIconToTrayMinimisesToTheTaskbarInstead) {
-  bool minimised = false, visible = false, entry = false;
-  Host().SetTray(host::NotifyIconShown::Nowhere);
+  bool minimised = false, visible = false, entry = false, iconShown = true;
+  desk::SetNotificationArea(false);
   Then([&] { OpenGame(); });
   Then([&] { PressButton(IDC_GAME_TOTRAY); });
   Then([&] {
     minimised = IsIconic(GameWindow()) != FALSE;
     visible = IsWindowVisible(GameWindow()) != FALSE;
     entry = desk::HasTaskbarEntry(GameWindow());
+    desk::SetNotificationArea(true);
+    iconShown = desk::ShowsNotifyIcon(GameWindow(), 128);
     desk::RestoreFromTaskbar(GameWindow());
   });
   Then([&] {
@@ -346,9 +347,8 @@ TEST_F(GameWindowTest, WhereNothingShowsTheIconToTrayMinimisesToTheTaskbarInstea
   EXPECT_TRUE(minimised);
   EXPECT_TRUE(visible);
   EXPECT_TRUE(entry);
-  EXPECT_TRUE(Host().NotifyIcons().empty());
+  EXPECT_FALSE(iconShown) << "no icon was added anywhere";
 }
-#endif
 
 // The shell restarted with an empty notification area: the icon comes back;
 // where nothing shows icons any more, the window does, minimised.
@@ -361,20 +361,17 @@ TEST_F(GameWindowTest, WhenTheTaskbarComesBackTheIconIsAddedAgainOrTheWindowRetu
   };
   const Case cases[] = {
       {"a tray again", true, true, false},
-#ifndef _WIN32  // the real shell always has a notification area; no test can take it away
       {"no tray any more", false, false, true},
-#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     bool iconBack = false, windowBack = false, minimised = false;
+    desk::SetNotificationArea(true);
     Then([&] { OpenGame(); });
     Then([&] { PressButton(IDC_GAME_TOTRAY); });
     Then([&] {
       desk::ForgetNotifyIcon(GameWindow(), 128);
-#ifndef _WIN32
-      Host().SetTray(c.trayAfter ? host::NotifyIconShown::XEmbedTray : host::NotifyIconShown::Nowhere);
-#endif
+      desk::SetNotificationArea(c.trayAfter);
       SendMessageA(GameWindow(), RegisterWindowMessageA("TaskbarCreated"), 0, 0);
       iconBack = desk::ShowsNotifyIcon(GameWindow(), 128);
       windowBack = IsWindowVisible(GameWindow()) && desk::HasTaskbarEntry(GameWindow());

@@ -109,6 +109,9 @@ void RestoreFromTaskbar(HWND hwnd);
 void RequestClose(HWND hwnd);
 // The notification area shows the icon `id` of `hwnd`.
 bool ShowsNotifyIcon(HWND hwnd, UINT id);
+// Whether the desktop has a notification area for icons, for the rest of the
+// session (it has one unless told): without one, each icon is refused.
+void SetNotificationArea(bool shown);
 // The notification area comes back without the icon, as after the shell's
 // restart (before it says so with the TaskbarCreated message).
 void ForgetNotifyIcon(HWND hwnd, UINT id);

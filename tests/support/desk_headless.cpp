@@ -146,6 +146,9 @@ bool ShowsNotifyIcon(HWND hwnd, UINT id) { return Host().NotifyIcons().count({hw
 // The headless notification area forgets every icon: only the test's are there.
 void ForgetNotifyIcon(HWND, UINT) { Host().ForgetNotifyIcons(); }
 void SetWorkArea(RECT work) { Host().SetWorkArea(work); }
+void SetNotificationArea(bool shown) {
+  Host().SetTray(shown ? host::NotifyIconShown::XEmbedTray : host::NotifyIconShown::Nowhere);
+}
 std::vector<HWND> TopLevelWindows() { return user::TheDesktop().topLevels; }
 
 Image Capture(HWND topLevel) {

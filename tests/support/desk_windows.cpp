@@ -35,6 +35,7 @@ struct Desk {
   int menusUp = 0;
   std::vector<HWND> boxesUp;
   std::optional<RECT> workAreaBefore;
+  HWND refusingTray = nullptr;
   std::vector<std::string> cacheEntries;
   std::vector<std::string> cookies;  // "url\nname"
 };
@@ -262,6 +263,7 @@ void RemoveWhatTheTestPutInTheCache(Desk& desk) {
 Session::~Session() {
   Desk& desk = TheDesk();
   RemoveWhatTheTestPutInTheCache(desk);
+  SetNotificationArea(true);
   if (desk.workAreaBefore) ::SystemParametersInfoA(SPI_SETWORKAREA, 0, &*desk.workAreaBefore, 0);
   desk.workAreaBefore.reset();
   if (desk.stepTimer) ::KillTimer(nullptr, desk.stepTimer);
@@ -409,6 +411,40 @@ void ForgetNotifyIcon(HWND hwnd, UINT id) {
   data.hWnd = hwnd;
   data.uID = id;
   ::Shell_NotifyIconA(NIM_DELETE, &data);
+}
+
+namespace {
+
+// The shell's notification area is the window the shell finds by its class
+// name, the topmost first: a hidden one of the desk's, above the real one,
+// refuses every request, as a desktop without a notification area does.
+LRESULT CALLBACK RefusingTrayProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COPYDATA) return FALSE;
+  return ::DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+HWND NewRefusingTray() {
+  static const ATOM windowClass = [] {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &RefusingTrayProc;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = "Shell_TrayWnd";
+    return ::RegisterClassA(&wc);
+  }();
+  if (!windowClass) return nullptr;
+  return ::CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "Shell_TrayWnd", "", WS_POPUP, 0, 0, 0, 0, nullptr,
+                           nullptr, ::GetModuleHandleA(nullptr), nullptr);
+}
+
+}  // namespace
+
+void SetNotificationArea(bool shown) {
+  Desk& desk = TheDesk();
+  if (!shown && !desk.refusingTray) desk.refusingTray = NewRefusingTray();
+  if (shown && desk.refusingTray) {
+    ::DestroyWindow(desk.refusingTray);
+    desk.refusingTray = nullptr;
+  }
 }
 
 void SetWorkArea(RECT work) {
