@@ -1,5 +1,5 @@
 // Thousands of trips from the login page into a game and back: after each,
-// every live object count is where it started and resident memory stays flat.
+// every live object count is where it started and the memory it holds stays flat.
 #include <cstdio>
 #include <functional>
 
@@ -20,8 +20,13 @@ constexpr int kCycles = 200;
 #else
 constexpr int kCycles = 10000;
 #endif
-// Flat, give or take the allocator: about 130 KiB is seen here.
-constexpr long kResidentBoundKiB = 1024;
+// Flat, give or take the allocator: about 160 KiB is seen on our layer after
+// ten thousand trips, 5 KiB in the heaps under Wine after two hundred.
+#ifdef _WIN32
+constexpr long kHeldBoundKiB = 64;
+#else
+constexpr long kHeldBoundKiB = 1024;
+#endif
 
 // What the platform can count (an unknown count compares equal).
 struct LiveCounts {
@@ -58,7 +63,7 @@ class SoakTest : public LauncherTest {
 TEST_F(SoakTest, ThousandsOfTripsIntoAGameAndBackLeaveEveryCountAndMemoryWhereTheyStarted) {
   LiveCounts start, firstChanged;
   int cycle = 0, firstChangedCycle = 0, gameWindowsMissing = 0;
-  long residentStart = 0, residentEnd = 0;
+  long heldStart = 0, heldEnd = 0;
 
   // Warm-up trips first: what the program keeps from its first games
   // (caches, class registrations, the allocator's arena taking the game
@@ -80,13 +85,13 @@ TEST_F(SoakTest, ThousandsOfTripsIntoAGameAndBackLeaveEveryCountAndMemoryWhereTh
   check = [&] {
     if (cycle == kWarmUp) {
       start = LiveCounts{};
-      residentStart = desk::ResidentKiB();
+      heldStart = desk::HeldMemoryKiB();
     } else if (cycle > kWarmUp && firstChangedCycle == 0 && !(LiveCounts{} == start)) {
       firstChangedCycle = cycle;
       firstChanged = LiveCounts{};
     }
     if (cycle++ == kWarmUp + kCycles) {
-      residentEnd = desk::ResidentKiB();
+      heldEnd = desk::HeldMemoryKiB();
       EndProgram();
       return;
     }
@@ -100,8 +105,8 @@ TEST_F(SoakTest, ThousandsOfTripsIntoAGameAndBackLeaveEveryCountAndMemoryWhereTh
   EXPECT_EQ(firstChangedCycle, 0) << "counts changed after trip " << firstChangedCycle << ": "
                                   << testing::PrintToString(firstChanged) << " (at the start "
                                   << testing::PrintToString(start) << ")";
-  const long growth = residentEnd - residentStart;
-  std::printf("resident memory: %ld KiB after the warm-up, %+ld KiB after %d trips\n", residentStart, growth, kCycles);
+  const long growth = heldEnd - heldStart;
+  std::printf("memory held: %ld KiB after the warm-up, %+ld KiB after %d trips\n", heldStart, growth, kCycles);
   RecordProperty("resident_growth_kib", static_cast<int>(growth));
-  EXPECT_LT(growth, kResidentBoundKiB);
+  EXPECT_LT(growth, kHeldBoundKiB);
 }

@@ -157,8 +157,10 @@ Count LiveIcons();
 Count LiveMenus();
 Count LiveGlobalBlocks();
 Count LiveKernelHandles();
-// The process's resident memory (its working set), in KiB.
-long ResidentKiB();
+// The memory the program holds, in KiB: on our layer the process's resident
+// set; on Windows the busy bytes of the process's heaps, where the program's
+// allocations are (under Wine the resident set holds Wine's own memory too).
+long HeldMemoryKiB();
 // The cursor the platform shows now.
 HCURSOR Cursor();
 

@@ -169,7 +169,7 @@ Count LiveMenus() { return Count(LiveMenuCount()); }
 Count LiveGlobalBlocks() { return Count(kernel::LiveGlobalBlocks()); }
 Count LiveKernelHandles() { return Count(kernel::LiveKernelHandles()); }
 
-long ResidentKiB() {
+long HeldMemoryKiB() {
   long pages = 0, resident = 0;
   if (FILE* f = std::fopen("/proc/self/statm", "r")) {
     if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;

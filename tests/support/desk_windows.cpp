@@ -10,8 +10,6 @@
 #include "platform/framework/afx_winapp.h"
 #include "support/desk.h"
 
-#include <psapi.h>
-
 namespace desk {
 namespace {
 
@@ -569,11 +567,18 @@ Count LiveKernelHandles() {
   return ::GetProcessHandleCount(::GetCurrentProcess(), &n) && n ? Count(n) : Count();
 }
 
-long ResidentKiB() {
-  PROCESS_MEMORY_COUNTERS counters{};
-  counters.cb = sizeof counters;
-  if (!::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters)) return 0;
-  return static_cast<long>(counters.WorkingSetSize / 1024);
+long HeldMemoryKiB() {
+  std::vector<HANDLE> heaps(::GetProcessHeaps(0, nullptr) + 16);
+  heaps.resize(::GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()));
+  std::size_t bytes = 0;
+  for (HANDLE heap : heaps) {
+    if (!::HeapLock(heap)) continue;
+    PROCESS_HEAP_ENTRY entry{};
+    while (::HeapWalk(heap, &entry))
+      if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) bytes += entry.cbData;
+    ::HeapUnlock(heap);
+  }
+  return static_cast<long>(bytes / 1024);
 }
 HCURSOR Cursor() { return ::GetCursor(); }
 
