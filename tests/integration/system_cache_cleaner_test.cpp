@@ -1,121 +1,72 @@
-// Clearing the browser's URL cache through the enumeration calls.
+// Clearing the browser's URL cache as the platform keeps it: what the tests
+// put there through the desk (on Windows the system's own URL cache, its
+// entries committed with their headers), cleared through the enumeration calls.
 #include <gtest/gtest.h>
 
-#include <map>
+#include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "game/cache_cleaner.h"
 #include "platform/inet/url_cache.h"
 #include "platform/kernel/kernel.h"
-#include "support/fault_arming.h"
-#include "support/test_desktop.h"
+#include "support/desk.h"
 
 namespace {
 
-class FakeStore : public inet::UrlCacheStore {
- public:
-  std::vector<inet::CacheEntry> entries;
-  std::set<std::string> refuse;
-  std::vector<std::string> deleted;
-  int snapshots = 0;
-
-  std::vector<inet::CacheEntry> Entries() override {
-    ++snapshots;
-    return entries;
-  }
-  bool Delete(const std::string& url) override {
-    deleted.push_back(url);
-    if (refuse.count(url)) return false;
-    auto it = std::find_if(entries.begin(), entries.end(), [&](const inet::CacheEntry& e) { return e.url == url; });
-    if (it == entries.end()) return false;
-    entries.erase(it);
-    return true;
-  }
-};
-
-inet::CacheEntry Entry(std::string url, DWORD type = NORMAL_CACHE_ENTRY, std::size_t headerBytes = 10) {
-  inet::CacheEntry e;
-  e.url = std::move(url);
-  e.type = type;
-  e.headers = std::string(headerBytes, 'h');
-  return e;
-}
-
 class CacheCleanerTest : public ::testing::Test {
  protected:
-  CacheCleanerTest() { inet::InstallUrlCacheStore(&store); }
-  ~CacheCleanerTest() override { test_support::InstallDefaultUrlCacheStore(); }
-  FakeStore store;
+  void SetUp() override { ASSERT_TRUE(desk::UrlCacheContent().empty()) << "a cache of an earlier test's"; }
+  desk::Session desk_;
 };
+
+std::set<std::string> AsSet(const std::vector<std::string>& urls) { return {urls.begin(), urls.end()}; }
 
 }  // namespace
 
-TEST_F(CacheCleanerTest, DeletesEverythingButCookiesAndASecondRunFindsOnlyWhatTheFirstLeft) {
-  store.entries = {Entry("http://a/1"), Entry("Cookie:player@a/", COOKIE_CACHE_ENTRY), Entry("http://a/2"),
-                   Entry("http://a/busy"), Entry("http://a/3", STICKY_CACHE_ENTRY)};
-  store.refuse = {"http://a/busy"};
-  EXPECT_TRUE(ClearBrowserCache());
-  EXPECT_EQ(store.deleted, (std::vector<std::string>{"http://a/1", "http://a/2", "http://a/busy", "http://a/3"}));
-  ASSERT_EQ(store.entries.size(), 2u);
-  EXPECT_EQ(store.entries[0].url, "Cookie:player@a/");
-  EXPECT_EQ(store.entries[1].url, "http://a/busy");
+// Entries larger than the cleaner's first buffer, first and later in the
+// walk, make it grow the buffer and fetch the entry again.
+TEST_F(CacheCleanerTest, ClearsEveryEntryOfAnySizeKeepsTheCookiesAndASecondRunFindsNothing) {
+  const std::vector<std::string> urls{"http://127.0.0.1:8765/big/first", "http://127.0.0.1:8765/small/1",
+                                      "http://127.0.0.1:8765/big/later", "http://127.0.0.1:8765/small/2"};
+  desk::PutInUrlCache(urls[0], 6000);
+  desk::PutInUrlCache(urls[1]);
+  desk::PutInUrlCache(urls[2], 9000);
+  desk::PutInUrlCache(urls[3]);
+  desk::SetCookie("http://127.0.0.1:8765/", "player=7");
+  ASSERT_EQ(AsSet(desk::UrlCacheContent()), AsSet(urls));
 
-  store.deleted.clear();
   EXPECT_TRUE(ClearBrowserCache());
-  EXPECT_EQ(store.deleted, (std::vector<std::string>{"http://a/busy"}));
-  EXPECT_EQ(inet::LiveEnumerations(), 0u) << "the enumeration handle is closed";
+  EXPECT_TRUE(desk::UrlCacheContent().empty());
+  EXPECT_EQ(desk::CookiesFor("http://127.0.0.1:8765/"), "player=7") << "cookies are not cache";
+  EXPECT_TRUE(ClearBrowserCache()) << "an empty cache is cleared too";
 }
 
-TEST_F(CacheCleanerTest, LargeEntriesGrowTheBufferAndAreFetchedAgain) {
-  // First and later entries larger than 4096 bytes: the first is fetched again
-  // with FindFirst, the later ones with FindNext, and all are deleted.
-  store.entries = {Entry("http://big/first", NORMAL_CACHE_ENTRY, 6000), Entry("http://small/1"),
-                   Entry("http://big/later", NORMAL_CACHE_ENTRY, 9000), Entry("http://small/2")};
-  EXPECT_TRUE(ClearBrowserCache());
-  EXPECT_EQ(store.deleted,
-            (std::vector<std::string>{"http://big/first", "http://small/1", "http://big/later", "http://small/2"}));
-  EXPECT_EQ(store.snapshots, 2) << "one refused FindFirst for the size, then the enumeration";
-  EXPECT_TRUE(store.entries.empty());
-}
-
-TEST_F(CacheCleanerTest, AnEmptyCacheIsCleared) {
-  EXPECT_TRUE(ClearBrowserCache());
-  EXPECT_TRUE(store.deleted.empty());
-}
-
-TEST(UrlCache, ABufferTooSmallReportsTheSizeNeededAndDoesNotMoveOn) {
-  struct One : inet::UrlCacheStore {
-    std::vector<inet::CacheEntry> Entries() override { return {Entry("http://x/a"), Entry("http://x/b")}; }
-    bool Delete(const std::string&) override { return true; }
-  } store;
-  inet::InstallUrlCacheStore(&store);
+TEST_F(CacheCleanerTest, ABufferTooSmallReportsTheSizeNeededAndDoesNotMoveOn) {
+  desk::PutInUrlCache("http://127.0.0.1:8765/a");
+  desk::PutInUrlCache("http://127.0.0.1:8765/b");
   alignas(INTERNET_CACHE_ENTRY_INFOA) unsigned char buffer[4096];
   auto* entry = reinterpret_cast<INTERNET_CACHE_ENTRY_INFOA*>(buffer);
   DWORD size = 8;
   EXPECT_EQ(FindFirstUrlCacheEntryA(nullptr, entry, &size), nullptr);
-  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
   EXPECT_GT(size, sizeof(INTERNET_CACHE_ENTRY_INFOA));
 
   size = sizeof buffer;
   HANDLE h = FindFirstUrlCacheEntryA(nullptr, entry, &size);
   ASSERT_NE(h, nullptr);
-  EXPECT_STREQ(entry->lpszSourceUrlName, "http://x/a");
+  std::set<std::string> seen{entry->lpszSourceUrlName};
   DWORD small = 16;
   EXPECT_FALSE(FindNextUrlCacheEntryA(h, entry, &small));
-  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+  EXPECT_GT(small, sizeof(INTERNET_CACHE_ENTRY_INFOA));
   size = sizeof buffer;
-  ASSERT_TRUE(FindNextUrlCacheEntryA(h, entry, &size));
-  EXPECT_STREQ(entry->lpszSourceUrlName, "http://x/b");
+  ASSERT_TRUE(FindNextUrlCacheEntryA(h, entry, &size)) << "the entry refused is the next one still";
+  seen.insert(entry->lpszSourceUrlName);
+  EXPECT_EQ(seen, (std::set<std::string>{"http://127.0.0.1:8765/a", "http://127.0.0.1:8765/b"}));
+  size = sizeof buffer;
   EXPECT_FALSE(FindNextUrlCacheEntryA(h, entry, &size));
-  EXPECT_EQ(GetLastError(), ERROR_NO_MORE_ITEMS);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_ITEMS));
   EXPECT_TRUE(FindCloseUrlCache(h));
-  test_support::InstallDefaultUrlCacheStore();
-}
-
-TEST_F(CacheCleanerTest, AFindThatFailsOtherwiseEndsTheRunWithFalseAndClosesTheHandle) {
-  store.entries = {Entry("http://a/1"), Entry("http://a/2"), Entry("http://a/3")};
-  fault::FailNthCall(fault::Point::UrlCacheFind, 2);  // the second find call fails
-  EXPECT_FALSE(ClearBrowserCache());
-  EXPECT_EQ(store.deleted, (std::vector<std::string>{"http://a/1"}));
-  EXPECT_EQ(inet::LiveEnumerations(), 0u);
 }

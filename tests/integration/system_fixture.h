@@ -1,36 +1,20 @@
-// Runs the whole launcher on the headless desktop: the test scripts what the
-// player does as steps that run whenever the program waits for input.
+// Runs the whole launcher on the test desk: the test scripts what the player
+// does as steps that run whenever the program waits for input.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/launcher_app.h"
 #include "launcher/launcher_dlg.h"
-#include "support/test_desktop.h"
+#include "support/desk.h"
+#include "system_home.h"
 
 class LauncherTest : public ::testing::Test {
  protected:
-  LauncherTest() {
-    home_ = std::filesystem::temp_directory_path() /
-            ("vq-home-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-    std::filesystem::create_directories(home_ / "Desktop");
-    setenv("HOME", home_.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home_ / ".config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home_ / ".local/share").c_str(), 1);
-    // A packaged entry of this machine's must not decide the menu's.
-    setenv("XDG_DATA_DIRS", (home_ / "system-data").c_str(), 1);
-    host::InstallHost(&host_);
-  }
-  ~LauncherTest() override {
-    test_support::InstallDefaultHost();
-    std::error_code ignored;
-    std::filesystem::remove_all(home_, ignored);
-  }
-
   // Starts the program with a command line; returns when it ends.
   void RunLauncher(const char* commandLine = "cc") { AfxWinMain(commandLine); }
 
@@ -42,9 +26,8 @@ class LauncherTest : public ::testing::Test {
     GetWindowRect(LauncherWindow(), &r);
     return {r.left + x, r.top + y};
   }
-  void Then(std::function<void()> step) { host_.Then(std::move(step)); }
+  static void Then(std::function<void()> step) { desk::Then(std::move(step)); }
 
-  host::HeadlessHost host_;
-  std::filesystem::path home_;
-  static inline int counter_ = 0;
+  system_test::TestHome home_;
+  desk::Session desk_;
 };

@@ -1,16 +1,23 @@
 // The game window: geometry from the work area, layout, the painted title
 // bar, maximise and restore, keys, and its commands, menus and tray icon.
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <vector>
+
 #include "game/game_view_dlg.h"
 #include "game/my_html_view2.h"
 #include "launcher/my_html_view.h"
-#include "platform/gdi/surface_dc.h"
 #include "platform/inet/url_cache.h"
 #include "platform/kernel/kernel.h"
 #include "platform/resources/resources.h"
-#include "platform/user/window.h"
-#include "support/fault_arming.h"
 #include "support/scripted_engine.h"
 #include "system_fixture.h"
+#ifndef _WIN32
+#include "support/fault_arming.h"
+#include "support/headless_host.h"
+#include "support/test_desktop.h"
+#endif
 
 namespace {
 
@@ -39,15 +46,38 @@ class GameWindowTest : public LauncherTest {
     RECT r = WindowRect(GetDlgItem(GameWindow(), static_cast<int>(id)));
     return {r.left + 5, r.top + 5};
   }
-  void PressButton(UINT id) {
-    POINT p = ScreenPointOf(id);
-    host_.Click(p);
-  }
+  void PressButton(UINT id) { desk::Click(ScreenPointOf(id)); }
   HICON MaximizeNormalIcon() const { return Game()->m_btnMaximize.Icon(1).hIcon; }
+#ifndef _WIN32
+  // The tests' desktop that desk_ installed, for what only it can be told.
+  static host::HeadlessHost& Host() { return dynamic_cast<host::HeadlessHost&>(host::CurrentHost()); }
+#endif
 };
 
 int Width(const RECT& r) { return r.right - r.left; }
 int Height(const RECT& r) { return r.bottom - r.top; }
+
+// An icon drawn at its own size over magenta, read back row by row.
+std::vector<COLORREF> LookOf(HICON icon) {
+  constexpr int kWidth = 28, kHeight = 22;
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, kWidth, kHeight);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
+  RECT all{0, 0, kWidth, kHeight};
+  FillRect(dc, &all, magenta);
+  std::vector<COLORREF> look;
+  if (DrawIconEx(dc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL))
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) look.push_back(GetPixel(dc, x, y));
+  SelectObject(dc, old);
+  DeleteObject(magenta);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return look;
+}
 
 }  // namespace
 
@@ -63,7 +93,7 @@ TEST_F(GameWindowTest, TheWindowStartsFromTheWorkArea) {
       {{0, 40, 1920, 1080}, {240, 52, 240 + 1440, 52 + 936}},
   };
   for (const Case& c : cases) {
-    host_.SetWorkArea(c.work);
+    desk::SetWorkArea(c.work);
     RECT got{}, client{};
     Then([&] { OpenGame(); });
     Then([&] {
@@ -78,6 +108,7 @@ TEST_F(GameWindowTest, TheWindowStartsFromTheWorkArea) {
 }
 
 TEST_F(GameWindowTest, AfterCreateTheLinkButtonsAreHiddenAndTheRestLaidOutFromTheRightEdge) {
+  desk::SetWorkArea({0, 0, 1920, 1040});
   std::map<UINT, std::pair<RECT, bool>> seen;
   RECT view{};
   Then([&] { OpenGame(); });
@@ -101,31 +132,31 @@ TEST_F(GameWindowTest, AfterCreateTheLinkButtonsAreHiddenAndTheRestLaidOutFromTh
 }
 
 TEST_F(GameWindowTest, TheTitleBarHasABlackOutlineAndTheStripInside) {
-  gdi::Surface seen;
+  desk::Image seen;
   int width = 0;
   Then([&] { OpenGame(); });
   Then([&] {
-    seen = host_.Capture(GameWindow());
+    seen = desk::Capture(GameWindow());
     width = Width(WindowRect(GameWindow()));
     EndProgram();
   });
   RunLauncher();
-  ASSERT_FALSE(seen.empty());
+  ASSERT_EQ(seen.width, width);
   // Between the banner and the buttons nothing covers the title bar.
   for (int x = 200; x < width - 340; x += 37) {
-    EXPECT_EQ(seen.Pixel(x, 0) & 0xFFFFFF, 0u) << x;
-    EXPECT_EQ(seen.Pixel(x, 26) & 0xFFFFFF, 0u) << x;
+    EXPECT_EQ(seen.Pixel(x, 0), 0u) << x;
+    EXPECT_EQ(seen.Pixel(x, 26), 0u) << x;
   }
   // The close button covers x = width - 1 in rows 0..21 and the banner x = 0;
   // below the button the right-hand side of the outline shows.
-  for (int y = 22; y < 27; ++y) EXPECT_EQ(seen.Pixel(width - 1, y) & 0xFFFFFF, 0u) << y;
+  for (int y = 22; y < 27; ++y) EXPECT_EQ(seen.Pixel(width - 1, y), 0u) << y;
   HBITMAP strip = LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(164));
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, strip);
   for (int y = 1; y <= 25; ++y) {
     COLORREF c = GetPixel(dc, 0, y);
     std::uint32_t expected = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-    EXPECT_EQ(seen.Pixel(300, y) & 0xFFFFFF, expected) << "row " << y;
+    EXPECT_EQ(seen.Pixel(300, y), expected) << "row " << y;
   }
   SelectObject(dc, old);
   DeleteDC(dc);
@@ -133,7 +164,7 @@ TEST_F(GameWindowTest, TheTitleBarHasABlackOutlineAndTheStripInside) {
 }
 
 TEST_F(GameWindowTest, MaximisingWithATaskbarFillsTheWorkAreaAndTheViewBelowTheTitleBar) {
-  host_.SetWorkArea({0, 0, 1920, 1040});
+  desk::SetWorkArea({0, 0, 1920, 1040});
   RECT maximized{}, view{}, restored{};
   bool zoomed = false;
   Then([&] { OpenGame(); });
@@ -185,25 +216,25 @@ TEST_F(GameWindowTest, MaximisedTheTitleBarIsOutlinedAtItsNewEdgeOnly) {
 
 TEST_F(GameWindowTest, ADoubleClickOnTheTitleBarTogglesAndSwapsTheMaximiseIcons) {
   bool afterFirst = false, afterSecond = true;
-  gdi::IconImage restoreLook, maximiseLook;
+  std::vector<COLORREF> restoreLook, maximiseLook;
   Then([&] { OpenGame(); });
   Then([&] {
     RECT r = WindowRect(GameWindow());
-    host_.DoubleClick({r.left + 400, r.top + 10});
+    desk::DoubleClick({r.left + 400, r.top + 10});
   });
   Then([&] {
     afterFirst = IsZoomed(GameWindow());
-    gdi::RenderIcon(MaximizeNormalIcon(), &restoreLook);
+    restoreLook = LookOf(MaximizeNormalIcon());
     RECT r = WindowRect(GameWindow());
-    host_.AdvanceMs(1000);
-    host_.DoubleClick({r.left + 400, r.top + 10});
+    desk::AdvanceMs(1000);
+    desk::DoubleClick({r.left + 400, r.top + 10});
   });
   Then([&] {
     afterSecond = IsZoomed(GameWindow());
-    gdi::RenderIcon(MaximizeNormalIcon(), &maximiseLook);
+    maximiseLook = LookOf(MaximizeNormalIcon());
     RECT r = WindowRect(GameWindow());
-    host_.AdvanceMs(1000);
-    host_.DoubleClick({r.left + 400, r.top + 40});  // below the title bar: the page
+    desk::AdvanceMs(1000);
+    desk::DoubleClick({r.left + 400, r.top + 40});  // below the title bar: the page
   });
   Then([&] {
     EXPECT_FALSE(IsZoomed(GameWindow()));
@@ -212,18 +243,13 @@ TEST_F(GameWindowTest, ADoubleClickOnTheTitleBarTogglesAndSwapsTheMaximiseIcons)
   RunLauncher();
   EXPECT_TRUE(afterFirst);
   EXPECT_FALSE(afterSecond);
-  ASSERT_FALSE(restoreLook.pixels.empty());
-  ASSERT_FALSE(maximiseLook.pixels.empty());
+  ASSERT_FALSE(restoreLook.empty());
+  ASSERT_FALSE(maximiseLook.empty());
+  EXPECT_NE(restoreLook, maximiseLook);
   // The normal faces: restore while maximised, maximise after.
   for (auto [id, look] : {std::pair{kRestoreIcons.normal, &restoreLook}, std::pair{kMaximizeIcons.normal, &maximiseLook}}) {
     HICON icon = static_cast<HICON>(LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCE(id), IMAGE_ICON, 0, 0, 0));
-    gdi::IconImage expected;
-    ASSERT_TRUE(gdi::RenderIcon(icon, &expected));
-    int differing = 0;
-    for (int y = 0; y < 22; ++y)
-      for (int x = 0; x < 28; ++x)
-        if (expected.pixels.Pixel(x, y) != look->pixels.Pixel(x, y)) ++differing;
-    EXPECT_EQ(differing, 0) << "icon " << id;
+    EXPECT_EQ(LookOf(icon), *look) << "icon " << id;
     DestroyIcon(icon);
   }
 }
@@ -233,8 +259,8 @@ TEST_F(GameWindowTest, EscapeAndEnterNeitherCloseTheWindowNorCountAsCommands) {
   Then([&] { OpenGame(); });
   Then([&] {
     SetFocus(GetDlgItem(GameWindow(), IDC_GAME_CLOSE));
-    host_.Key(VK_ESCAPE);
-    host_.Key(VK_RETURN);
+    desk::Key(VK_ESCAPE);
+    desk::Key(VK_RETURN);
   });
   Then([&] {
     visible = IsWindowVisible(GameWindow());
@@ -242,7 +268,7 @@ TEST_F(GameWindowTest, EscapeAndEnterNeitherCloseTheWindowNorCountAsCommands) {
   });
   RunLauncher();
   EXPECT_TRUE(visible);
-  EXPECT_TRUE(host_.MessageBoxes().empty()) << "Enter on the close button does not press it";
+  EXPECT_TRUE(desk::MessageBoxes().empty()) << "Enter on the close button does not press it";
 }
 
 TEST_F(GameWindowTest, CloseAnsweredNoKeepsTheGameAndYesGoesBackToLogin) {
@@ -254,7 +280,7 @@ TEST_F(GameWindowTest, CloseAnsweredNoKeepsTheGameAndYesGoesBackToLogin) {
     bool inGame = false;
     Then([&] { OpenGame(); });
     Then([&] {
-      host_.AnswerNextMessageBox(c.answer);
+      desk::AnswerNextMessageBox(c.answer);
       PressButton(IDC_GAME_CLOSE);
     });
     Then([&] {
@@ -263,11 +289,11 @@ TEST_F(GameWindowTest, CloseAnsweredNoKeepsTheGameAndYesGoesBackToLogin) {
     });
     RunLauncher();
     EXPECT_EQ(inGame, c.stillInGame);
-    ASSERT_FALSE(host_.MessageBoxes().empty());
-    const auto& box = host_.MessageBoxes().back();
+    ASSERT_FALSE(desk::MessageBoxes().empty());
+    const auto& box = desk::MessageBoxes().back();
     EXPECT_EQ(box.text, "正在游戏中，确认退出？");
     EXPECT_EQ(box.caption, "提示");
-    EXPECT_EQ(box.type, MB_YESNO);
+    EXPECT_EQ(box.buttons, static_cast<UINT>(MB_YESNO));
   }
 }
 
@@ -275,8 +301,8 @@ TEST_F(GameWindowTest, AltF4OnTheGameWindowAsksLikeTheCloseButton) {
   bool inGame = true, launcherShown = false;
   Then([&] { OpenGame(); });
   Then([&] {
-    host_.AnswerNextMessageBox(IDYES);
-    host_.AltF4();
+    desk::AnswerNextMessageBox(IDYES);
+    desk::AltF4();
   });
   Then([&] {
     inGame = GameWindow() != nullptr;
@@ -286,27 +312,32 @@ TEST_F(GameWindowTest, AltF4OnTheGameWindowAsksLikeTheCloseButton) {
   RunLauncher();
   EXPECT_FALSE(inGame);
   EXPECT_TRUE(launcherShown);
-  ASSERT_EQ(host_.MessageBoxes().size(), 1u);
+  ASSERT_EQ(desk::MessageBoxes().size(), 1u);
 }
 
 TEST_F(GameWindowTest, ToTheTrayAndBackWithALeftPressComesBackNormalWithTheMaximiseLook) {
   bool hidden = false, entry = true, iconShown = false, restoredNormal = false, iconGone = false;
   HICON look = nullptr;
+  HWND game = nullptr;
   Then([&] { OpenGame(); });
   Then([&] { PressButton(IDC_GAME_MAXIMIZE); });
   Then([&] { PressButton(IDC_GAME_TOTRAY); });
   Then([&] {
-    hidden = !IsWindowVisible(GameWindow());
-    entry = host_.Record(GameWindow())->state.taskbarEntry;
-    auto it = host_.NotifyIcons().find({GameWindow(), 128});
-    iconShown = it != host_.NotifyIcons().end() && it->second.callbackMessage == WM_TRAY_NOTIFY &&
-                it->second.tip.empty() && it->second.icon == Game()->m_hIcon;
+    game = GameWindow();
+    hidden = !IsWindowVisible(game);
+    entry = desk::HasTaskbarEntry(game);
+    iconShown = desk::ShowsNotifyIcon(game, 128);
+#ifndef _WIN32  // the shell gives nothing of an icon back but that it is there
+    auto it = Host().NotifyIcons().find({game, 128});
+    EXPECT_TRUE(it != Host().NotifyIcons().end() && it->second.callbackMessage == WM_TRAY_NOTIFY &&
+                it->second.tip.empty() && it->second.icon == Game()->m_hIcon);
+#endif
     // The tray reports the left button going down.
-    PostMessageA(GameWindow(), WM_TRAY_NOTIFY, 128, WM_LBUTTONDOWN);
+    PostMessageA(game, WM_TRAY_NOTIFY, 128, WM_LBUTTONDOWN);
   });
   Then([&] {
-    restoredNormal = IsWindowVisible(GameWindow()) && !IsZoomed(GameWindow()) && !IsIconic(GameWindow());
-    iconGone = host_.NotifyIcons().empty();
+    restoredNormal = IsWindowVisible(game) && !IsZoomed(game) && !IsIconic(game);
+    iconGone = !desk::ShowsNotifyIcon(game, 128);
     look = MaximizeNormalIcon();
     EndProgram();
   });
@@ -321,15 +352,17 @@ TEST_F(GameWindowTest, ToTheTrayAndBackWithALeftPressComesBackNormalWithTheMaxim
 
 // Hidden with no icon anywhere, the window could never be brought back.
 TEST_F(GameWindowTest, WhereNothingShowsTheIconToTrayMinimisesToTheTaskbarInstead) {
-  bool minimised = false, visible = false, entry = false;
-  host_.SetTray(host::NotifyIconShown::Nowhere);
+  bool minimised = false, visible = false, entry = false, iconShown = true;
+  desk::SetNotificationArea(false);
   Then([&] { OpenGame(); });
   Then([&] { PressButton(IDC_GAME_TOTRAY); });
   Then([&] {
     minimised = IsIconic(GameWindow()) != FALSE;
     visible = IsWindowVisible(GameWindow()) != FALSE;
-    entry = host_.Record(GameWindow())->state.taskbarEntry;
-    host_.RequestShowState(GameWindow(), host::ShowState::Normal);  // the taskbar restores it
+    entry = desk::HasTaskbarEntry(GameWindow());
+    desk::SetNotificationArea(true);
+    iconShown = desk::ShowsNotifyIcon(GameWindow(), 128);
+    desk::RestoreFromTaskbar(GameWindow());
   });
   Then([&] {
     EXPECT_TRUE(IsWindowVisible(GameWindow()) && !IsIconic(GameWindow()));
@@ -339,7 +372,7 @@ TEST_F(GameWindowTest, WhereNothingShowsTheIconToTrayMinimisesToTheTaskbarInstea
   EXPECT_TRUE(minimised);
   EXPECT_TRUE(visible);
   EXPECT_TRUE(entry);
-  EXPECT_TRUE(host_.NotifyIcons().empty());
+  EXPECT_FALSE(iconShown) << "no icon was added anywhere";
 }
 
 // The shell restarted with an empty notification area: the icon comes back;
@@ -347,26 +380,26 @@ TEST_F(GameWindowTest, WhereNothingShowsTheIconToTrayMinimisesToTheTaskbarInstea
 TEST_F(GameWindowTest, WhenTheTaskbarComesBackTheIconIsAddedAgainOrTheWindowReturnsMinimised) {
   struct Case {
     const char* name;
-    host::NotifyIconShown trayAfter;
+    bool trayAfter;
     bool iconBack;
     bool windowBack;
   };
   const Case cases[] = {
-      {"a tray again", host::NotifyIconShown::XEmbedTray, true, false},
-      {"no tray any more", host::NotifyIconShown::Nowhere, false, true},
+      {"a tray again", true, true, false},
+      {"no tray any more", false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     bool iconBack = false, windowBack = false, minimised = false;
-    host_.SetTray(host::NotifyIconShown::XEmbedTray);
+    desk::SetNotificationArea(true);
     Then([&] { OpenGame(); });
     Then([&] { PressButton(IDC_GAME_TOTRAY); });
     Then([&] {
-      host_.ForgetNotifyIcons();
-      host_.SetTray(c.trayAfter);
+      desk::ForgetNotifyIcon(GameWindow(), 128);
+      desk::SetNotificationArea(c.trayAfter);
       SendMessageA(GameWindow(), RegisterWindowMessageA("TaskbarCreated"), 0, 0);
-      iconBack = host_.NotifyIcons().count({GameWindow(), 128}) > 0;
-      windowBack = IsWindowVisible(GameWindow()) && host_.Record(GameWindow())->state.taskbarEntry;
+      iconBack = desk::ShowsNotifyIcon(GameWindow(), 128);
+      windowBack = IsWindowVisible(GameWindow()) && desk::HasTaskbarEntry(GameWindow());
       minimised = IsIconic(GameWindow()) != FALSE;
       EndProgram();
     });
@@ -383,18 +416,23 @@ TEST_F(GameWindowTest, TheTrayMenuExitAnsweredNoStaysAndYesRemovesTheIconFirstAn
     bool backToLogin;
   };
   for (const Case c : {Case{IDNO, false}, Case{IDYES, true}}) {
+    SCOPED_TRACE(c.answer);
     bool launcherShown = false, iconThere = false;
+    HWND game = nullptr;
+    const std::size_t menusBefore = desk::Menus().size();
     Then([&] { OpenGame(); });
     Then([&] { PressButton(IDC_GAME_TOTRAY); });
-    Then([&] { host_.MoveTo({1500, 1060}); });
+    // Where the menu fits below the pointer: the desktop moves one that does not.
+    Then([&] { desk::MoveTo({1500, 700}); });
     Then([&] {
-      host_.AnswerNextMenu(ID_TRAY_EXIT);
-      host_.AnswerNextMessageBox(c.answer);
-      PostMessageA(GameWindow(), WM_TRAY_NOTIFY, 128, WM_RBUTTONDOWN);
+      game = GameWindow();
+      desk::AnswerNextMenu(ID_TRAY_EXIT);
+      desk::AnswerNextMessageBox(c.answer);
+      PostMessageA(game, WM_TRAY_NOTIFY, 128, WM_RBUTTONDOWN);
     });
     Then([&] {
       launcherShown = IsWindowVisible(LauncherWindow());
-      iconThere = !host_.NotifyIcons().empty();
+      iconThere = desk::ShowsNotifyIcon(game, 128);
       if (!c.backToLogin) {
         EXPECT_FALSE(IsWindowVisible(GameWindow())) << "still in the notification area";
         PostMessageA(GameWindow(), WM_TRAY_NOTIFY, 128, WM_LBUTTONDOWN);
@@ -402,22 +440,20 @@ TEST_F(GameWindowTest, TheTrayMenuExitAnsweredNoStaysAndYesRemovesTheIconFirstAn
     });
     Then([&] { EndProgram(); });
     RunLauncher();
-    ASSERT_FALSE(host_.Menus().empty());
-    const auto& menu = host_.Menus().back();
-    ASSERT_EQ(menu.items.size(), 3u);
-    EXPECT_EQ(menu.items[0].id, ID_TRAY_RESTORE);
-    EXPECT_EQ(menu.items[0].text, "还原");
-    EXPECT_TRUE(menu.items[1].separator);
-    EXPECT_EQ(menu.items[2].id, ID_TRAY_EXIT);
-    EXPECT_EQ(menu.items[2].text, "退出");
-    EXPECT_EQ(menu.at, (POINT{1500, 1060}));
+    ASSERT_EQ(desk::Menus().size(), menusBefore + 1);
+    const auto& menu = desk::Menus().back();
+    EXPECT_EQ(menu.items, (std::vector<std::string>{"还原", "", "退出"}));
+    EXPECT_EQ(menu.ids, (std::vector<UINT>{ID_TRAY_RESTORE, 0, ID_TRAY_EXIT}));
+    EXPECT_EQ(menu.at, (POINT{1500, 700}));
     EXPECT_EQ(launcherShown, c.backToLogin);
     EXPECT_EQ(iconThere, !c.backToLogin);
+#ifndef _WIN32  // the shell keeps no record of what it was asked, in order
     if (c.backToLogin) {
-      const auto& log = host_.NotifyIconLog();
+      const auto& log = Host().NotifyIconLog();
       ASSERT_GE(log.size(), 2u);
       EXPECT_EQ(log[log.size() - 1], "delete 128");
     }
+#endif
   }
 }
 
@@ -429,26 +465,29 @@ TEST_F(GameWindowTest, ACloseRequestWhileInTheTrayAnsweredYesTakesTheIconAwayToo
   for (const Case c : {Case{IDNO, false}, Case{IDYES, true}}) {
     SCOPED_TRACE(c.answer);
     bool launcherShown = false, iconThere = false, gameHidden = false;
+    HWND game = nullptr;
     Then([&] { OpenGame(); });
     Then([&] { PressButton(IDC_GAME_TOTRAY); });
     Then([&] {
       // The desktop asks the hidden window to close (a taskbar or pager
       // that still lists it, another program).
-      host_.AnswerNextMessageBox(c.answer);
-      PostMessageA(GameWindow(), WM_CLOSE, 0, 0);
+      game = GameWindow();
+      desk::AnswerNextMessageBox(c.answer);
+      PostMessageA(game, WM_CLOSE, 0, 0);
     });
     Then([&] {
       launcherShown = IsWindowVisible(LauncherWindow());
-      iconThere = host_.NotifyIcons().count({GameWindow(), 128}) > 0;
+      iconThere = desk::ShowsNotifyIcon(game, 128);
       gameHidden = GameWindow() && !IsWindowVisible(GameWindow());
       if (!c.backToLogin) PostMessageA(GameWindow(), WM_TRAY_NOTIFY, 128, WM_LBUTTONDOWN);
     });
     Then([&] { EndProgram(); });
     RunLauncher();
     EXPECT_EQ(launcherShown, c.backToLogin);
-    EXPECT_EQ(host_.MessageBoxes().back().text, "正在游戏中，确认退出？");
+    ASSERT_FALSE(desk::MessageBoxes().empty());
+    EXPECT_EQ(desk::MessageBoxes().back().text, "正在游戏中，确认退出？");
     if (c.backToLogin) {
-      EXPECT_TRUE(host_.NotifyIcons().empty()) << "no icon left for a window that is gone";
+      EXPECT_FALSE(iconThere) << "no icon left for a window that is gone";
     } else {
       EXPECT_TRUE(iconThere) << "No: still in the notification area";
       EXPECT_TRUE(gameHidden);
@@ -466,7 +505,7 @@ TEST_F(GameWindowTest, TheToolsMenuOpensUnderTheButtonAndReloadsThePageShownNow)
   Then([&] {
     tools = WindowRect(GetDlgItem(GameWindow(), IDC_GAME_TOOLS));
     browser::scripted::EngineOf(Game()->m_pGameView)->ClearLog();
-    host_.AnswerNextMenu(ID_GAME_REFRESH);
+    desk::AnswerNextMenu(ID_GAME_REFRESH);
     PressButton(IDC_GAME_TOOLS);
   });
   Then([&] {});
@@ -475,18 +514,46 @@ TEST_F(GameWindowTest, TheToolsMenuOpensUnderTheButtonAndReloadsThePageShownNow)
     EndProgram();
   });
   RunLauncher();
-  ASSERT_EQ(host_.Menus().size(), 1u);
-  const auto& menu = host_.Menus()[0];
+  ASSERT_EQ(desk::Menus().size(), 1u);
+  const auto& menu = desk::Menus()[0];
   EXPECT_EQ(menu.at, (POINT{tools.left, tools.bottom}));
-  EXPECT_TRUE(menu.hadRect);
-  ASSERT_EQ(menu.items.size(), 3u);
-  EXPECT_EQ(menu.items[0].text, "刷新");
-  EXPECT_EQ(menu.items[0].id, ID_GAME_REFRESH);
-  EXPECT_EQ(menu.items[2].text, "清理缓存");
-  EXPECT_EQ(menu.items[2].id, ID_GAME_CLEAR_CACHE);
+#ifndef _WIN32  // what the platform's menu is handed beside its place is not shown
+  EXPECT_TRUE(Host().Menus()[0].hadRect);
+#endif
+  EXPECT_EQ(menu.items, (std::vector<std::string>{"刷新", "", "清理缓存"}));
+  EXPECT_EQ(menu.ids, (std::vector<UINT>{ID_GAME_REFRESH, 0, ID_GAME_CLEAR_CACHE}));
   EXPECT_NE(std::find(calls.begin(), calls.end(), "Refresh"), calls.end());
 }
 
+// The cache as the platform keeps it: the tools menu's 清理缓存 empties it,
+// keeps the cookies and says so.
+TEST_F(GameWindowTest, ClearingTheCacheFromTheToolsMenuEmptiesItKeepsCookiesAndSaysSo) {
+  desk::PutInUrlCache("http://127.0.0.1:8765/game/art.png");
+  desk::PutInUrlCache("http://127.0.0.1:8765/game/code.js");
+  desk::SetCookie("http://127.0.0.1:8765/", "player=7");
+  std::vector<std::string> before, after;
+  Then([&] { OpenGame(); });
+  Then([&] {
+    before = desk::UrlCacheContent();
+    desk::AnswerNextMenu(ID_GAME_CLEAR_CACHE);
+    PressButton(IDC_GAME_TOOLS);
+  });
+  Then([&] {});
+  Then([&] {
+    after = desk::UrlCacheContent();
+    EndProgram();
+  });
+  RunLauncher();
+  EXPECT_EQ(std::count(before.begin(), before.end(), "http://127.0.0.1:8765/game/art.png"), 1);
+  EXPECT_TRUE(after.empty()) << after.size() << " left";
+  EXPECT_EQ(desk::CookiesFor("http://127.0.0.1:8765/"), "player=7");
+  ASSERT_EQ(desk::MessageBoxes().size(), 1u);
+  EXPECT_EQ(desk::MessageBoxes()[0].text, "缓存清理完毕！");
+  EXPECT_EQ(desk::MessageBoxes()[0].caption, "提示");
+  EXPECT_EQ(desk::MessageBoxes()[0].buttons, static_cast<UINT>(MB_OK));
+}
+
+#ifndef _WIN32  // the platform's URL cache cannot be made to fail a find
 TEST_F(GameWindowTest, ClearingTheCacheReportsEvenWhenItStoppedOnAnError) {
   struct Failing : inet::UrlCacheStore {
     std::vector<inet::CacheEntry> Entries() override { return {{"http://x/a"}, {"http://x/b"}}; }
@@ -496,15 +563,15 @@ TEST_F(GameWindowTest, ClearingTheCacheReportsEvenWhenItStoppedOnAnError) {
   Then([&] { OpenGame(); });
   Then([&] {
     fault::FailNthCall(fault::Point::UrlCacheFind, 2);
-    host_.AnswerNextMenu(ID_GAME_CLEAR_CACHE);
+    desk::AnswerNextMenu(ID_GAME_CLEAR_CACHE);
     PressButton(IDC_GAME_TOOLS);
   });
   Then([&] {});
   Then([&] { EndProgram(); });
   RunLauncher();
   test_support::InstallDefaultUrlCacheStore();
-  ASSERT_EQ(host_.MessageBoxes().size(), 1u);
-  EXPECT_EQ(host_.MessageBoxes()[0].text, "缓存清理完毕！");
-  EXPECT_EQ(host_.MessageBoxes()[0].caption, "提示");
-  EXPECT_EQ(host_.MessageBoxes()[0].type, MB_OK);
+  ASSERT_EQ(desk::MessageBoxes().size(), 1u);
+  EXPECT_EQ(desk::MessageBoxes()[0].text, "缓存清理完毕！");
+  EXPECT_EQ(desk::MessageBoxes()[0].buttons, static_cast<UINT>(MB_OK));
 }
+#endif

@@ -1,11 +1,11 @@
 // The road between the windows: the login view hands a server's URL over,
 // the game window opens on it, and leaving brings the launcher back.
+#include <algorithm>
+
 #include "game/game_view_dlg.h"
 #include "game/my_html_view2.h"
 #include "launcher/login_page.h"
 #include "launcher/my_html_view.h"
-#include "platform/gdi/surface_dc.h"
-#include "platform/user/window.h"
 #include "support/scripted_engine.h"
 #include "system_fixture.h"
 
@@ -178,18 +178,18 @@ TEST_F(HandOverTest, OpeningHidesTheLauncherAndLeavingBringsItBackWhereItWasOnTh
   });
   Then([&] {
     launcherHidden = !IsWindowVisible(LauncherWindow());
-    launcherEntry = host_.Record(LauncherWindow())->state.taskbarEntry;
+    launcherEntry = desk::HasTaskbarEntry(LauncherWindow());
     firstGame = GameWindow();
-    gameEntry = host_.Record(firstGame) && host_.Record(firstGame)->state.taskbarEntry;
+    gameEntry = desk::HasTaskbarEntry(firstGame);
     Login()->ClearLog();
-    host_.AnswerNextMessageBox(IDYES);
+    desk::AnswerNextMessageBox(IDYES);
     RECT g;
     GetWindowRect(firstGame, &g);
-    host_.Click({g.right - 14, g.top + 11});  // the close button
+    desk::Click({g.right - 14, g.top + 11});  // the close button
   });
   Then([&] {
     EXPECT_TRUE(IsWindowVisible(LauncherWindow()));
-    EXPECT_TRUE(host_.Record(LauncherWindow())->state.taskbarEntry);
+    EXPECT_TRUE(desk::HasTaskbarEntry(LauncherWindow()));
     GetWindowRect(LauncherWindow(), &after);
     loginCalls = Login()->Calls();
     EXPECT_FALSE(IsWindow(firstGame));
@@ -211,13 +211,19 @@ TEST_F(HandOverTest, OpeningHidesTheLauncherAndLeavingBringsItBackWhereItWasOnTh
 }
 
 TEST_F(HandOverTest, ManyVisitsKeepOneGameObjectAtMostOneGameWindowAndNoLeaks) {
+#ifdef _WIN32
+  // A visit takes about 0.4 s under Wine (its X driver waits for the window
+  // manager to show and withdraw each window): a hundred there.
+  constexpr int kVisits = 100;
+#else
   constexpr int kVisits = 1000;
-  std::size_t windowsAtStart = 0, gdiAtStart = 0, iconsAtStart = 0;
+#endif
+  desk::Count windowsAtStart, gdiAtStart, iconsAtStart;
   int maxGameWindows = 0;
   bool entriesRight = true;
   auto countGameWindows = [&] {
     int n = 0;
-    for (HWND top : user::TheDesktop().topLevels) {
+    for (HWND top : desk::TopLevelWindows()) {
       char cls[64];
       GetClassNameA(top, cls, sizeof cls);
       if (top != LauncherWindow() && std::string(cls) == "#32770") ++n;
@@ -228,28 +234,28 @@ TEST_F(HandOverTest, ManyVisitsKeepOneGameObjectAtMostOneGameWindowAndNoLeaks) {
   for (int i = 0; i < kVisits; ++i) {
     Then([&, i] {
       if (i == 1) {
-        windowsAtStart = user::LiveWindowCount();
-        gdiAtStart = gdi::LiveGdiObjects();
-        iconsAtStart = gdi::LiveIcons();
+        windowsAtStart = desk::LiveWindows();
+        gdiAtStart = desk::LiveGdiObjects();
+        iconsAtStart = desk::LiveIcons();
       }
       Login()->ClickLink(kServerUrl);
     });
     Then([&] {
       maxGameWindows = std::max(maxGameWindows, countGameWindows());
-      if (host_.Record(LauncherWindow())->state.taskbarEntry) entriesRight = false;
-      host_.AnswerNextMessageBox(IDYES);
+      if (desk::HasTaskbarEntry(LauncherWindow())) entriesRight = false;
+      desk::AnswerNextMessageBox(IDYES);
       PostMessageA(GameWindow(), WM_COMMAND, MAKEWPARAM(IDC_GAME_CLOSE, BN_CLICKED),
                    reinterpret_cast<LPARAM>(GetDlgItem(GameWindow(), IDC_GAME_CLOSE)));
     });
     Then([&] {
-      if (!host_.Record(LauncherWindow())->state.taskbarEntry) entriesRight = false;
+      if (!desk::HasTaskbarEntry(LauncherWindow())) entriesRight = false;
     });
   }
-  std::size_t windowsAtEnd = 0, gdiAtEnd = 0, iconsAtEnd = 0;
+  desk::Count windowsAtEnd, gdiAtEnd, iconsAtEnd;
   Then([&] {
-    windowsAtEnd = user::LiveWindowCount();
-    gdiAtEnd = gdi::LiveGdiObjects();
-    iconsAtEnd = gdi::LiveIcons();
+    windowsAtEnd = desk::LiveWindows();
+    gdiAtEnd = desk::LiveGdiObjects();
+    iconsAtEnd = desk::LiveIcons();
     EndProgram();
   });
   RunLauncher();

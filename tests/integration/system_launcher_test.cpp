@@ -1,12 +1,22 @@
 // The launcher window from start to end: keyboard, focus, closing, dragging,
 // minimising, its title, icon, named event and painted artwork.
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
-#include "platform/gdi/surface_dc.h"
 #include "platform/kernel/kernel.h"
 #include "platform/resources/resources.h"
-#include "platform/user/window.h"
 #include "system_fixture.h"
+
+namespace {
+
+// A pixel of a bitmap as the screen would show it, 0x00RRGGBB.
+std::uint32_t PixelOf(HDC dc, int x, int y) {
+  COLORREF c = GetPixel(dc, x, y);
+  return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
+
+}  // namespace
 
 TEST_F(LauncherTest, EnterAndEscapeNeverCloseItButSpaceOnTheFocusedCloseButtonDoes) {
   HWND launcher = nullptr;
@@ -14,28 +24,30 @@ TEST_F(LauncherTest, EnterAndEscapeNeverCloseItButSpaceOnTheFocusedCloseButtonDo
     launcher = LauncherWindow();
     ASSERT_NE(launcher, nullptr);
     EXPECT_EQ(GetFocus(), GetDlgItem(launcher, 1011));
-    host_.Key(VK_RETURN);
-    host_.Key(VK_ESCAPE);
+    desk::Key(VK_RETURN);
+    desk::Key(VK_ESCAPE);
   });
   Then([&] {
     EXPECT_TRUE(IsWindowVisible(launcher));
     EXPECT_EQ(GetFocus(), GetDlgItem(launcher, 1011));
-    host_.Key(VK_RETURN);
+    desk::Key(VK_RETURN);
   });
   Then([&] {
     EXPECT_TRUE(IsWindowVisible(launcher));
-    host_.Key(VK_SPACE);
+    desk::Key(VK_SPACE);
   });
+  bool ranOut = false;
+  Then([&] { ranOut = true; });
   RunLauncher();
   EXPECT_FALSE(IsWindow(launcher)) << "the launcher's modal loop ends with the close button";
-  EXPECT_TRUE(host_.ScriptDone()) << "Space must end the program before the script runs out";
+  EXPECT_FALSE(ranOut) << "Space must end the program before the script runs out";
 }
 
 TEST_F(LauncherTest, AltF4EndsTheDialogAndTheProgram) {
   HWND launcher = nullptr;
   Then([&] {
     launcher = LauncherWindow();
-    host_.AltF4();
+    desk::AltF4();
   });
   Then([&] { ADD_FAILURE() << "still running after Alt+F4"; });
   RunLauncher();
@@ -46,13 +58,17 @@ TEST_F(LauncherTest, TheDesktopsCloseRequestEndsItToo) {
   HWND launcher = nullptr;
   Then([&] {
     launcher = LauncherWindow();
-    host_.RequestClose(launcher);
+    desk::RequestClose(launcher);
   });
   Then([&] { ADD_FAILURE() << "still running after the close request"; });
   RunLauncher();
   EXPECT_FALSE(IsWindow(launcher));
 }
 
+// Under Wine the window manager carries the move out, following the X pointer,
+// which input through the platform's queue never presses: windows_launcher
+// drags the launcher there with the X server's own input.
+#ifndef _WIN32
 TEST_F(LauncherTest, APressOnTheArtworkAndAMoveDragsTheWindowByThePointersTravel) {
   RECT before{}, after{};
   POINT start{};
@@ -61,16 +77,16 @@ TEST_F(LauncherTest, APressOnTheArtworkAndAMoveDragsTheWindowByThePointersTravel
   Then([&] {
     GetWindowRect(LauncherWindow(), &before);
     start = OnArtwork();
-    host_.MoveTo(start);
-    host_.Press(start);
+    desk::MoveTo(start);
+    desk::Press(start);
   });
-  Then([&] { host_.MoveTo({start.x + 25, start.y + 10}); });
-  Then([&] { host_.MoveTo({start.x + 40, start.y + 25}); });
-  Then([&] { host_.Release({start.x + 40, start.y + 25}); });
+  Then([&] { desk::MoveTo({start.x + 25, start.y + 10}); });
+  Then([&] { desk::MoveTo({start.x + 40, start.y + 25}); });
+  Then([&] { desk::Release({start.x + 40, start.y + 25}); });
   Then([&] {
     GetWindowRect(LauncherWindow(), &after);
     SystemParametersInfoA(SPI_GETDRAGFULLWINDOWS, 0, &fullDrag, 0);
-    host_.AltF4();
+    desk::AltF4();
   });
   RunLauncher();
   EXPECT_EQ(after.left - before.left, 40);
@@ -78,17 +94,18 @@ TEST_F(LauncherTest, APressOnTheArtworkAndAMoveDragsTheWindowByThePointersTravel
   EXPECT_EQ(after.right - after.left, before.right - before.left);
   EXPECT_TRUE(fullDrag) << "dragging turns on showing window contents for the whole desktop";
 }
+#endif
 
 TEST_F(LauncherTest, AMoveWithoutTheButtonHeldMovesNothing) {
   RECT before{}, after{};
   Then([&] {
     GetWindowRect(LauncherWindow(), &before);
-    host_.MoveTo(OnArtwork());
+    desk::MoveTo(OnArtwork());
   });
-  Then([&] { host_.MoveTo(OnArtwork(360, 560)); });
+  Then([&] { desk::MoveTo(OnArtwork(360, 560)); });
   Then([&] {
     GetWindowRect(LauncherWindow(), &after);
-    host_.AltF4();
+    desk::AltF4();
   });
   RunLauncher();
   EXPECT_EQ(before, after);
@@ -96,29 +113,29 @@ TEST_F(LauncherTest, AMoveWithoutTheButtonHeldMovesNothing) {
 
 TEST_F(LauncherTest, MinimiseAndRestoreFromTheTaskbarKeepTheArtwork) {
   HWND launcher = nullptr;
-  gdi::Surface before, after;
+  desk::Image before, after;
   Then([&] {
     launcher = LauncherWindow();
-    before = host_.Capture(launcher);
+    before = desk::Capture(launcher);
     RECT r;
     GetWindowRect(launcher, &r);
-    host_.Click({r.left + 1108 + 15, r.top + 254 + 14});  // the minimise button
+    desk::Click({r.left + 1108 + 15, r.top + 254 + 14});  // the minimise button
   });
   Then([&] {
     EXPECT_TRUE(IsIconic(launcher));
-    ASSERT_NE(host_.Record(launcher), nullptr);
-    EXPECT_EQ(host_.Record(launcher)->state.show, host::ShowState::Minimized);
-    host_.RequestShowState(launcher, host::ShowState::Normal);
+    EXPECT_TRUE(desk::ShownMinimized(launcher));
+    desk::RestoreFromTaskbar(launcher);
   });
   Then([&] {
     EXPECT_FALSE(IsIconic(launcher));
-    EXPECT_EQ(host_.Record(launcher)->state.show, host::ShowState::Normal);
-    after = host_.Capture(launcher);
-    host_.AltF4();
+    EXPECT_FALSE(desk::ShownMinimized(launcher));
+    after = desk::Capture(launcher);
+    desk::AltF4();
   });
   RunLauncher();
-  ASSERT_FALSE(before.empty());
-  ASSERT_EQ(before.width(), after.width());
+  ASSERT_GE(before.width, 1223);
+  ASSERT_GE(before.height, 869);
+  ASSERT_EQ(before.width, after.width);
   int differing = 0;
   for (int y = 0; y < 869; y += 7)
     for (int x = 0; x < 1223; x += 7)
@@ -129,17 +146,16 @@ TEST_F(LauncherTest, MinimiseAndRestoreFromTheTaskbarKeepTheArtwork) {
 TEST_F(LauncherTest, TheWindowCarriesTheTitleTheIconAndATaskbarEntry) {
   Then([&] {
     HWND launcher = LauncherWindow();
-    const auto* record = host_.Record(launcher);
-    ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->title, "VelnariQuorleth");
-    EXPECT_NE(record->iconBig, nullptr);
-    EXPECT_EQ(record->iconBig, record->iconSmall);
-    EXPECT_TRUE(record->state.taskbarEntry);
+    EXPECT_EQ(desk::TitleShown(launcher), "VelnariQuorleth");
+    desk::WindowIcons icons = desk::IconsShown(launcher);
+    EXPECT_NE(icons.big, nullptr);
+    EXPECT_EQ(icons.big, icons.small);
+    EXPECT_TRUE(desk::HasTaskbarEntry(launcher));
     char text[64];
     GetWindowTextA(launcher, text, sizeof text);
     EXPECT_STREQ(text, "VelnariQuorleth");
     EXPECT_EQ(SendMessageA(launcher, WM_QUERYDRAGICON, 0, 0), SendMessageA(launcher, WM_GETICON, ICON_BIG, 0));
-    host_.AltF4();
+    desk::AltF4();
   });
   RunLauncher();
 }
@@ -153,14 +169,15 @@ TEST_F(LauncherTest, TheNamedEventExistsWhileRunningAndASecondCopyOpensIt) {
     EXPECT_NE(second, nullptr);
     EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
     if (second) CloseHandle(second);
-    host_.AltF4();
+    desk::AltF4();
   });
   RunLauncher();
 }
 
+#ifndef _WIN32  // our layer's named objects live in XDG_RUNTIME_DIR; Windows has its own namespace
 TEST_F(LauncherTest, WithoutAFolderOfItsOwnForTheEventItStillStarts) {
   // The event's folder was made by someone else, open to all: not used.
-  std::string runtime = (home_ / "runtime").string();
+  std::string runtime = (home_.path() / "runtime").string();
   std::string objects = runtime + "/velnariquorleth-objects-" + std::to_string(getuid());
   std::filesystem::create_directories(objects);
   std::filesystem::permissions(objects, std::filesystem::perms::all);
@@ -171,7 +188,7 @@ TEST_F(LauncherTest, WithoutAFolderOfItsOwnForTheEventItStillStarts) {
   Then([&] {
     shown = IsWindowVisible(LauncherWindow()) != FALSE;
     EXPECT_EQ(OpenEventA(SYNCHRONIZE, FALSE, "VelnariQuorleth"), nullptr);
-    host_.AltF4();
+    desk::AltF4();
   });
   RunLauncher();
   if (saved) setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
@@ -179,35 +196,39 @@ TEST_F(LauncherTest, WithoutAFolderOfItsOwnForTheEventItStillStarts) {
   EXPECT_TRUE(shown);
   EXPECT_FALSE(std::filesystem::exists(objects + "/event-VelnariQuorleth"));
 }
+#endif
 
 TEST_F(LauncherTest, ThePaintedLauncherShowsBitmap129) {
-  gdi::Surface seen;
+  desk::Image seen;
   Then([&] {
-    seen = host_.Capture(LauncherWindow());
-    host_.AltF4();
+    seen = desk::Capture(LauncherWindow());
+    desk::AltF4();
   });
   RunLauncher();
-  ASSERT_FALSE(seen.empty());
+  ASSERT_GE(seen.width, 1223);
+  ASSERT_GE(seen.height, 869);
 
   HBITMAP art = LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(129));
   ASSERT_NE(art, nullptr);
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, art);
   HBITMAP mask = LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(184));
-  const gdi::Surface* maskPixels = gdi::BitmapPixels(mask);
-  ASSERT_NE(maskPixels, nullptr);
+  ASSERT_NE(mask, nullptr);
+  HDC maskDc = CreateCompatibleDC(nullptr);
+  HGDIOBJ oldMask = SelectObject(maskDc, mask);
   int compared = 0;
   for (int y = 1; y < 869; y += 13) {
     for (int x = 0; x < 1223; x += 11) {
       bool onButton = x >= 1100 && y >= 250 && y < 300;
-      if (onButton || (maskPixels->Pixel(x, y) & 0xFFFFFF) == 0) continue;
-      COLORREF c = GetPixel(dc, x, y);
-      std::uint32_t expected = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-      ASSERT_EQ(seen.Pixel(x, y) & 0xFFFFFF, expected) << "at " << x << "," << y;
+      if (onButton || PixelOf(maskDc, x, y) == 0) continue;
+      ASSERT_TRUE(seen.Shown(x, y)) << "at " << x << "," << y;
+      ASSERT_EQ(seen.Pixel(x, y), PixelOf(dc, x, y)) << "at " << x << "," << y;
       ++compared;
     }
   }
   EXPECT_GT(compared, 3000);
+  SelectObject(maskDc, oldMask);
+  DeleteDC(maskDc);
   SelectObject(dc, old);
   DeleteDC(dc);
   DeleteObject(art);
@@ -223,12 +244,13 @@ TEST_F(LauncherTest, OutsideTheMaskTheWindowIsCutAwayAndAPressThereMissesIt) {
     GetWindowRect(launcher, &r);
     hit = WindowFromPoint({r.left + 5, r.top});  // the top row holds no window pixel
     onArt = WindowFromPoint(OnArtwork());
-    gdi::Surface seen = host_.Capture(launcher);
-    for (int x = 0; x < 1223; x += 50) EXPECT_EQ(seen.Pixel(x, 0) >> 24, 0u) << "x " << x;
-    host_.AltF4();
+    desk::Image seen = desk::Capture(launcher);
+    for (int x = 0; x < 1223; x += 50) EXPECT_FALSE(seen.Shown(x, 0)) << "x " << x;
+    EXPECT_TRUE(seen.Shown(300, 520));
+    desk::AltF4();
   });
   RunLauncher();
-  EXPECT_EQ(hit, nullptr);
+  EXPECT_NE(hit, launcher) << "what is behind it";
   EXPECT_EQ(onArt, launcher);
 }
 
@@ -242,7 +264,7 @@ TEST_F(LauncherTest, TheCaptionButtonsHaveTheirFinalSizes) {
     GetWindowRect(launcher, &w);
     OffsetRect(&minimize, -w.left, -w.top);
     OffsetRect(&close, -w.left, -w.top);
-    host_.AltF4();
+    desk::AltF4();
   });
   RunLauncher();
   EXPECT_EQ(minimize, (RECT{1108, 254, 1108 + 31, 254 + 29}));

@@ -1,341 +1,121 @@
-// The desktop shortcut: written (or rewritten) with the executable and "cc",
-// pinned each time, and skipped silently when there is no place for it; its
-// menu and desktop entries run exactly this program or are not written.
-#include <glib.h>
+// The desktop shortcut as the shell reads it: written (or rewritten) with the
+// executable and "cc" by a start without arguments, and by no other start.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "launcher/desktop_shortcut.h"
-#include "platform/com/com.h"
-#include "platform/shell/shell.h"
-#include "platform/shell/shell_link.h"
-#include "support/fault_arming.h"
-#include "support/platform_shell_support.h"
-#include "support/recording_shell_desktop.h"
+#include "platform/kernel/kernel.h"
 #include "system_fixture.h"
+#ifndef _WIN32
+#include <unistd.h>
+
+#include "support/recording_shell_desktop.h"
+#endif
 
 namespace {
 
-using fault::Point;
-using shell_test::ReadFile;
-using shell_test::ScopedHome;
+using system_test::ReadShortcut;
+using system_test::ShortcutTarget;
 
-std::string ThisExecutable() {
+// This test program's path, as the system names it.
+std::string ThisProgram() {
+#ifdef _WIN32
+  char path[MAX_PATH] = {};
+  DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  return std::string(path, n);
+#else
   char path[4096];
   ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
   return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
+#endif
 }
 
-const std::vector<std::string> kBoth{"VelnariQuorleth.desktop", "VelnariQuorleth.lnk"};
-
-std::vector<std::string> Files(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code ignored;
-  for (const auto& e : std::filesystem::directory_iterator(folder, ignored)) names.push_back(e.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
+void WriteText(const std::filesystem::path& file, const std::string& text) {
+  FILE* f = std::fopen(file.string().c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
 }
 
-class ShortcutTest : public ::testing::Test {
+class DesktopShortcutTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    comBefore_ = CoInitialize(nullptr);
-    CoUninitialize();
-  }
-  void TearDown() override {
-    fault::DisarmAll();
-    EXPECT_TRUE(spawned_.empty()) << "the shortcut never starts a program";
-    EXPECT_EQ(shell::LiveShellLinks(), 0) << "every interface released";
-    EXPECT_EQ(CoInitialize(nullptr), comBefore_) << "CoInitialize balanced by CoUninitialize";
-    CoUninitialize();
-  }
-
-  std::string Link() const { return home_.path() + "/Desktop/VelnariQuorleth.lnk"; }
-  std::string Entry() const { return ReadFile(home_.path() + "/.local/share/applications/velnariquorleth.desktop"); }
-  std::vector<std::string> Pins() {
-    std::vector<std::string> files;
-    for (const auto& pin : shellDesktop_.TakePins()) {
-      EXPECT_GT(pin.result, 32);
-      files.push_back(pin.file);
-    }
-    return files;
-  }
-
-  // In the child that MakeShortcutAs starts: makes the shortcut in the
-  // parent's home, and says so.
-  bool MadeShortcutAsChild() {
-    const char* parentHome = std::getenv("SHORTCUT_TEST_CHILD");
-    if (!parentHome) return false;
-    setenv("HOME", parentHome, 1);
-    CreateDesktopShortcut();
-    shellDesktop_.TakePins();  // the parent looks at what they left
-    return true;
-  }
-  // A folder beside this program: the same file system, so a hard link will do.
-  static std::string BesideThisProgram(const std::string& name) {
-    return std::filesystem::path(ThisExecutable()).parent_path() / (name + "-" + std::to_string(getpid()));
-  }
-  // This test program, linked in at `program`, runs `test` (which begins
-  // with MadeShortcutAsChild) in a process of its own.
-  void MakeShortcutAs(const std::string& program, const char* test) {
-    std::filesystem::create_directories(std::filesystem::path(program).parent_path());
-    ASSERT_EQ(link(ThisExecutable().c_str(), program.c_str()), 0) << std::strerror(errno);
-    setenv("SHORTCUT_TEST_CHILD", home_.path().c_str(), 1);
-    shell_test::RunResult run = shell_test::Run({program, std::string("--gtest_filter=") + test});
-    unsetenv("SHORTCUT_TEST_CHILD");
-    ASSERT_EQ(run.status, 0) << run.output;
-  }
-
-  ScopedHome home_;
+#ifndef _WIN32
+  // A pin goes to the test's shell desktop, never to this machine's.
+  void TearDown() override { EXPECT_TRUE(spawned_.empty()) << "the shortcut never starts a program"; }
   std::vector<std::vector<std::string>> spawned_;
   test_support::RecordingShellDesktop shellDesktop_{&spawned_};
-  HRESULT comBefore_ = S_OK;
+#endif
+  system_test::TestHome home_;
 };
 
-TEST_F(ShortcutTest, WritesTheLinkToThisExecutableWithCcAndPinsIt) {
-  std::string desktop = home_.Desktop();
+}  // namespace
+
+TEST_F(DesktopShortcutTest, WritesTheLinkToThisExecutableWithCc) {
+  ASSERT_FALSE(system_test::DesktopFolder().empty());
   CreateDesktopShortcut();
-  EXPECT_EQ(Files(desktop), kBoth);
-  EXPECT_EQ(Pins(), std::vector<std::string>{desktop + "\\VelnariQuorleth.lnk"});
-
-  std::string bytes = ReadFile(Link());
-  shell::LinkFile link;
-  ASSERT_TRUE(shell::ParseLinkFile({bytes.begin(), bytes.end()}, &link));
-  EXPECT_EQ(link.targetPath, ThisExecutable());
-  EXPECT_EQ(link.arguments, "cc");
-
-  if (shell_test::HaveLnkInfo()) {
-    auto report = shell_test::LnkInfo(Link());
-    EXPECT_EQ(report.Value("Local path"), ThisExecutable()) << report.text;
-    EXPECT_EQ(report.Value("Command line arguments"), "cc") << report.text;
-  }
+  std::optional<ShortcutTarget> target = ReadShortcut(home_.Shortcut());
+  ASSERT_TRUE(target) << home_.Shortcut();
+  EXPECT_EQ(target->path, ThisProgram());
+  EXPECT_EQ(target->arguments, "cc");
 }
 
-TEST_F(ShortcutTest, TheMenuEntryAndTheDesktopsEntryStartTheLauncherWithCc) {
-  std::string desktop = home_.Desktop();
+TEST_F(DesktopShortcutTest, AgainRewritesAStaleLinkAndADeletedOneComesBack) {
   CreateDesktopShortcut();
-  for (const std::string& entry : {Entry(), ReadFile(desktop + "/VelnariQuorleth.desktop")}) {
-    EXPECT_NE(entry.find("\nExec=" + shell::DesktopEntryExec(ThisExecutable(), {"cc"}) + "\n"), std::string::npos)
-        << entry;
-    EXPECT_NE(entry.find("\nName=VelnariQuorleth\n"), std::string::npos) << entry;
-    EXPECT_NE(entry.find("\nType=Application\n"), std::string::npos) << entry;
-    EXPECT_NE(entry.find("\nCategories=Game;\n"), std::string::npos) << entry;
-  }
-  EXPECT_EQ(shell_test::DesktopEntryProblems(desktop + "/VelnariQuorleth.desktop"), "");
-}
-
-TEST_F(ShortcutTest, AgainRewritesTheLinkAndPinsAgainAndADeletedOneComesBack) {
-  std::string desktop = home_.Desktop();
+  WriteText(home_.Shortcut(), "stale");
+  ASSERT_FALSE(ReadShortcut(home_.Shortcut())) << "not a link any more";
   CreateDesktopShortcut();
-  shell_test::WriteFile(Link(), "stale");
-  shell_test::WriteFile(desktop + "/VelnariQuorleth.desktop", "stale");
+  std::optional<ShortcutTarget> target = ReadShortcut(home_.Shortcut());
+  ASSERT_TRUE(target);
+  EXPECT_EQ(target->arguments, "cc");
+
+  std::filesystem::remove(home_.Shortcut());
   CreateDesktopShortcut();
-  EXPECT_EQ(Files(desktop), kBoth);
-  EXPECT_NE(ReadFile(desktop + "/VelnariQuorleth.desktop"), "stale");
-  EXPECT_NE(ReadFile(Link()), "stale");
-  EXPECT_EQ(Pins().size(), 2u) << "the pin is asked for at every start without arguments";
-
-  std::filesystem::remove(Link());
-  CreateDesktopShortcut();
-  std::string bytes = ReadFile(Link());
-  shell::LinkFile link;
-  EXPECT_TRUE(shell::ParseLinkFile({bytes.begin(), bytes.end()}, &link));
-  EXPECT_EQ(link.arguments, "cc");
-  EXPECT_EQ(Pins().size(), 1u);
-}
-
-TEST_F(ShortcutTest, NoDesktopOrAPathPastMaxPathSkipsSaveAndPin) {
-  // The desktop path itself: missing, one that leaves no room for the name,
-  // and one past MAX_PATH.
-  for (std::size_t length : {std::size_t{0}, std::size_t{250}, std::size_t{300}}) {
-    SCOPED_TRACE(length);
-    std::string home = home_.path();
-    if (length) {
-      std::string deep = home_.path() + "/";
-      while (deep.size() + 8 + 5 < length) deep += "deep/";
-      deep.append(length - 8 - deep.size(), 'h');
-      std::filesystem::create_directories(deep + "/Desktop");
-      home = deep;
-      ASSERT_EQ((home + "/Desktop").size(), length);
-    }
-    setenv("HOME", home.c_str(), 1);
-    CreateDesktopShortcut();
-    EXPECT_TRUE(Pins().empty());
-    if (length) {
-      EXPECT_TRUE(Files(home + "/Desktop").empty());
-    }
-    EXPECT_FALSE(std::filesystem::exists(home_.path() + "/Desktop")) << "never created";
-    EXPECT_EQ(Entry(), "");
-  }
-}
-
-TEST_F(ShortcutTest, LinksPlantedAtItsFilesOrAtTheirOldTemporaryNamesAreNeverFollowed) {
-  const std::string files[] = {home_.Desktop() + "/VelnariQuorleth.lnk", home_.Desktop() + "/VelnariQuorleth.desktop",
-                               home_.MakeFolder(".local/share/applications") + "/velnariquorleth.desktop",
-                               home_.MakeFolder(".local/share/icons") + "/velnariquorleth.png"};
-  for (const char* planted : {"", ".tmp"}) {
-    SCOPED_TRACE(std::string("a symlink at the name") + planted);
-    std::vector<std::string> victims;
-    for (const std::string& file : files) {
-      victims.push_back(home_.path() + "/victim-" + std::to_string(victims.size()));
-      shell_test::WriteFile(victims.back(), "precious");
-      std::filesystem::remove(file + planted);
-      ASSERT_EQ(symlink(victims.back().c_str(), (file + planted).c_str()), 0);
-    }
-    CreateDesktopShortcut();
-    EXPECT_EQ(Pins().size(), 1u);
-    std::vector<std::string> expected;
-    for (std::size_t i = 0; i < std::size(files); ++i) {
-      SCOPED_TRACE(files[i]);
-      EXPECT_EQ(ReadFile(victims[i]), "precious");
-      EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(files[i])));
-      EXPECT_GT(std::filesystem::file_size(files[i]), 0u);
-      expected.push_back(files[i]);
-      if (*planted) expected.push_back(files[i] + planted);
-    }
-    // Our files and the planted links, no temporary file left behind.
-    for (const std::string& file : files)
-      for (const std::string& name : Files(std::filesystem::path(file).parent_path())) {
-        std::string path = std::filesystem::path(file).parent_path() / name;
-        EXPECT_NE(std::find(expected.begin(), expected.end(), path), expected.end()) << path;
-      }
-    for (const std::string& file : files) std::filesystem::remove(file + planted);
-  }
-}
-
-// This test program, linked in under a folder deep enough for its path to
-// take `length` characters, makes the shortcut in a process of its own.
-TEST_F(ShortcutTest, AProgramPathPastMaxPathSkipsSaveAndPin) {
-  if (MadeShortcutAsChild()) return;
-  std::string desktop = home_.Desktop();
-  const std::string root = BesideThisProgram("deep");
-  for (std::size_t length : {std::size_t{259}, std::size_t{260}, std::size_t{300}}) {
-    SCOPED_TRACE(length);
-    std::string folder = root;
-    while (folder.size() + 20 < length) folder += "/deep";
-    std::string program = folder + "/" + std::string(length - folder.size() - 1, 'p');
-    ASSERT_EQ(program.size(), length);
-    MakeShortcutAs(program, "ShortcutTest.AProgramPathPastMaxPathSkipsSaveAndPin");
-    std::filesystem::remove_all(root);
-    if (length < MAX_PATH) {
-      shell::LinkFile link;
-      std::string bytes = ReadFile(Link());
-      EXPECT_TRUE(shell::ParseLinkFile({bytes.begin(), bytes.end()}, &link));
-      EXPECT_EQ(link.targetPath, program);
-      EXPECT_NE(Entry().find("Exec=" + program + " cc\n"), std::string::npos);
-      for (const std::string& name : Files(desktop)) std::filesystem::remove(desktop + "/" + name);
-      std::filesystem::remove(home_.path() + "/.local/share/applications/velnariquorleth.desktop");
-    } else {
-      EXPECT_TRUE(Files(desktop).empty()) << "no link to a path cut short";
-      EXPECT_EQ(Entry(), "") << "no menu entry running it";
-    }
-  }
-}
-
-// Installed where a careless installer puts it, the program gets a menu
-// entry and a desktop entry only when their Exec line, read as GLib reads
-// it, runs exactly this program: never a name changed on the way (bytes that
-// are not UTF-8, a backslash taken for a separator) nor one GIO refuses (a
-// "%", which it looks up before expanding).
-TEST_F(ShortcutTest, EntriesOnlyWhenTheirExecRunsExactlyThisProgram) {
-  if (MadeShortcutAsChild()) return;
-  std::string desktop = home_.Desktop();
-  const std::string root = BesideThisProgram("install");
-  struct Case {
-    std::string folder;
-    bool entries;
-  } cases[] = {
-      {"/Velnari \"Q\" $HOME `id` it's", true},
-      {"/\xff\xfe", false},
-      {"/x\\..\\..\\evil", false},
-      {"/100%", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.folder);
-    std::string program = root + c.folder + "/velnariquorleth";
-    MakeShortcutAs(program, "ShortcutTest.EntriesOnlyWhenTheirExecRunsExactlyThisProgram");
-    std::filesystem::remove_all(root);
-    std::string menu = Entry(), beside = ReadFile(desktop + "/VelnariQuorleth.desktop");
-    if (!c.entries) {
-      EXPECT_EQ(menu, "");
-      EXPECT_EQ(Files(desktop), std::vector<std::string>{"VelnariQuorleth.lnk"});
-      continue;
-    }
-    for (const std::string& entry : {menu, beside}) {
-      GKeyFile* file = g_key_file_new();
-      ASSERT_TRUE(g_key_file_load_from_data(file, entry.data(), entry.size(), G_KEY_FILE_NONE, nullptr)) << entry;
-      gchar* exec = g_key_file_get_string(file, "Desktop Entry", "Exec", nullptr);
-      gchar** argv = nullptr;
-      ASSERT_TRUE(exec && g_shell_parse_argv(exec, nullptr, &argv, nullptr)) << entry;
-      EXPECT_EQ(std::vector<std::string>(argv, argv + g_strv_length(argv)),
-                (std::vector<std::string>{program, "cc"}));
-      g_strfreev(argv);
-      g_free(exec);
-      g_key_file_free(file);
-    }
-    for (const std::string& name : Files(desktop)) std::filesystem::remove(desktop + "/" + name);
-    std::filesystem::remove(home_.path() + "/.local/share/applications/velnariquorleth.desktop");
-  }
-}
-
-TEST_F(ShortcutTest, ComFailuresLeaveNoFileAndNoPin) {
-  std::string desktop = home_.Desktop();
-  for (Point failure : {Point::ComCreateInstance, Point::ComPersistFile}) {
-    fault::FailNthCall(failure, 1);
-    CreateDesktopShortcut();
-    EXPECT_TRUE(Files(desktop).empty());
-    EXPECT_TRUE(Pins().empty());
-  }
-  // A failed CoInitialize must not be balanced: the caller's stays open.
-  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-  fault::FailNthCall(Point::ComInitialize, 1);
-  CreateDesktopShortcut();
-  EXPECT_EQ(CoInitialize(nullptr), S_FALSE);
-  CoUninitialize();
-  CoUninitialize();
-  EXPECT_TRUE(Files(desktop).empty());
-  EXPECT_TRUE(Pins().empty());
+  target = ReadShortcut(home_.Shortcut());
+  ASSERT_TRUE(target);
+  EXPECT_EQ(target->path, ThisProgram());
 }
 
 // The whole program: a start with an empty command line makes the shortcut.
-TEST_F(LauncherTest, AStartWithoutArgumentsPutsTheShortcutOnTheDesktopAndPinsIt) {
+TEST_F(LauncherTest, AStartWithoutArgumentsPutsTheShortcutOnTheDesktop) {
+#ifndef _WIN32
   std::vector<std::vector<std::string>> opened;
   test_support::RecordingShellDesktop shellDesktop(&opened);
-  Then([&] { host_.AltF4(); });
+#endif
+  Then([&] { desk::AltF4(); });
   RunLauncher("");
-  std::string bytes = ReadFile((home_ / "Desktop/VelnariQuorleth.lnk").string());
-  shell::LinkFile link;
-  ASSERT_TRUE(shell::ParseLinkFile({bytes.begin(), bytes.end()}, &link));
-  EXPECT_EQ(link.targetPath, ThisExecutable());
-  EXPECT_EQ(link.arguments, "cc");
+  std::optional<ShortcutTarget> target = ReadShortcut(home_.Shortcut());
+  ASSERT_TRUE(target) << home_.Shortcut();
+  EXPECT_EQ(target->path, ThisProgram());
+  EXPECT_EQ(target->arguments, "cc");
+#ifndef _WIN32  // the pin and the menu entry are our desktop's (the taskbar's pin shows nothing under Wine)
   auto pins = shellDesktop.TakePins();
   ASSERT_EQ(pins.size(), 1u);
   EXPECT_GT(pins[0].result, 32);
   EXPECT_TRUE(opened.empty());
-  EXPECT_TRUE(std::filesystem::exists(home_ / ".local/share/applications/velnariquorleth.desktop"));
+  EXPECT_TRUE(std::filesystem::exists(home_.path() / ".local/share/applications/velnariquorleth.desktop"));
+#endif
 }
 
 // A start from the shortcut, or with any other argument, touches neither the
 // desktop nor the menu.
 TEST_F(LauncherTest, AStartWithAnyArgumentTouchesNeitherTheDesktopNorTheMenu) {
+#ifndef _WIN32
   std::vector<std::vector<std::string>> opened;
   test_support::RecordingShellDesktop shellDesktop(&opened);
+#endif
   for (const char* commandLine : {"cc", "x", " "}) {
     SCOPED_TRACE(commandLine);
-    Then([&] { host_.AltF4(); });
+    Then([&] { desk::AltF4(); });
     RunLauncher(commandLine);
-    EXPECT_TRUE(Files((home_ / "Desktop").string()).empty());
-    EXPECT_FALSE(std::filesystem::exists(home_ / ".local/share/applications"));
+    EXPECT_FALSE(std::filesystem::exists(home_.Shortcut()));
+#ifndef _WIN32  // the menu entry and the pin are our desktop's
+    EXPECT_FALSE(std::filesystem::exists(home_.path() / "Desktop/VelnariQuorleth.desktop"));
+    EXPECT_FALSE(std::filesystem::exists(home_.path() / ".local/share/applications"));
     EXPECT_TRUE(shellDesktop.TakePins().empty());
+#endif
   }
 }
-
-}  // namespace

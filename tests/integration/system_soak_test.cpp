@@ -1,16 +1,10 @@
-// Ten thousand trips from the login page into a game and back: after each,
-// every live object count is where it started and resident memory stays flat.
-#include <unistd.h>
-
+// Thousands of trips from the login page into a game and back: after each,
+// every live object count is where it started and the memory it holds stays flat.
 #include <cstdio>
 #include <functional>
 
 #include "game/game_view_dlg.h"
 #include "launcher/my_html_view.h"
-#include "platform/gdi/surface_dc.h"
-#include "platform/kernel/kernel.h"
-#include "platform/user/menu.h"
-#include "platform/user/window.h"
 #include "support/scripted_engine.h"
 #include "system_fixture.h"
 
@@ -18,32 +12,36 @@ namespace {
 
 constexpr const char* kServerUrl = "http://127.0.0.1:8765/game?server_id=7";
 constexpr int kWarmUp = 10;
+#ifdef _WIN32
+// A trip takes about 0.4 s under Wine (its X driver waits for the window
+// manager to show and withdraw each window), ten thousand would take an hour:
+// two hundred there still show a count that grows.
+constexpr int kCycles = 200;
+#else
 constexpr int kCycles = 10000;
-// Flat, give or take the allocator: about 130 KiB is seen here.
-constexpr long kResidentBoundKiB = 1024;
+#endif
+// Flat, give or take the allocator: about 160 KiB is seen on our layer after
+// ten thousand trips, 5 KiB in the heaps under Wine after two hundred.
+#ifdef _WIN32
+constexpr long kHeldBoundKiB = 64;
+#else
+constexpr long kHeldBoundKiB = 1024;
+#endif
 
+// What the platform can count (an unknown count compares equal).
 struct LiveCounts {
-  std::size_t windows = user::LiveWindowCount();
-  std::size_t gdiObjects = gdi::LiveGdiObjects();
-  std::size_t icons = gdi::LiveIcons();
-  std::size_t menus = LiveMenuCount();
-  std::size_t globalBlocks = kernel::LiveGlobalBlocks();
-  std::size_t kernelHandles = kernel::LiveKernelHandles();
+  desk::Count windows = desk::LiveWindows();
+  desk::Count gdiObjects = desk::LiveGdiObjects();
+  desk::Count icons = desk::LiveIcons();
+  desk::Count menus = desk::LiveMenus();
+  desk::Count globalBlocks = desk::LiveGlobalBlocks();
+  desk::Count kernelHandles = desk::LiveKernelHandles();
   bool operator==(const LiveCounts&) const = default;
 };
 
 void PrintTo(const LiveCounts& c, std::ostream* os) {
   *os << "windows " << c.windows << ", GDI objects " << c.gdiObjects << ", icons " << c.icons << ", menus " << c.menus
       << ", global blocks " << c.globalBlocks << ", kernel handles " << c.kernelHandles;
-}
-
-long ResidentKiB() {
-  long pages = 0, resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 class SoakTest : public LauncherTest {
@@ -53,7 +51,7 @@ class SoakTest : public LauncherTest {
   void EnterGame() { browser::scripted::EngineOf(Launcher()->LoginView())->ClickLink(kServerUrl); }
   // The game window's close button, answered Yes: back to the login page.
   void LeaveGame() {
-    host_.AnswerNextMessageBox(IDYES);
+    desk::AnswerNextMessageBox(IDYES);
     PostMessageA(GameWindow(), WM_COMMAND, MAKEWPARAM(IDC_GAME_CLOSE, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(GameWindow(), IDC_GAME_CLOSE)));
   }
@@ -62,10 +60,10 @@ class SoakTest : public LauncherTest {
 
 }  // namespace
 
-TEST_F(SoakTest, TenThousandTripsIntoAGameAndBackLeaveEveryCountAndMemoryWhereTheyStarted) {
+TEST_F(SoakTest, ThousandsOfTripsIntoAGameAndBackLeaveEveryCountAndMemoryWhereTheyStarted) {
   LiveCounts start, firstChanged;
   int cycle = 0, firstChangedCycle = 0, gameWindowsMissing = 0;
-  long residentStart = 0, residentEnd = 0;
+  long heldStart = 0, heldEnd = 0;
 
   // Warm-up trips first: what the program keeps from its first games
   // (caches, class registrations, the allocator's arena taking the game
@@ -79,7 +77,7 @@ TEST_F(SoakTest, TenThousandTripsIntoAGameAndBackLeaveEveryCountAndMemoryWhereTh
     // The scripted engine's log and the host's record of message boxes are
     // the test's, not the program's memory.
     browser::scripted::EngineOf(Launcher()->LoginView())->ClearLog();
-    host_.ClearMessageBoxes();
+    desk::ClearMessageBoxes();
     if (!GameWindow() || !IsWindowVisible(GameWindow())) ++gameWindowsMissing;
     LeaveGame();
     Then(check);
@@ -87,13 +85,13 @@ TEST_F(SoakTest, TenThousandTripsIntoAGameAndBackLeaveEveryCountAndMemoryWhereTh
   check = [&] {
     if (cycle == kWarmUp) {
       start = LiveCounts{};
-      residentStart = ResidentKiB();
+      heldStart = desk::HeldMemoryKiB();
     } else if (cycle > kWarmUp && firstChangedCycle == 0 && !(LiveCounts{} == start)) {
       firstChangedCycle = cycle;
       firstChanged = LiveCounts{};
     }
     if (cycle++ == kWarmUp + kCycles) {
-      residentEnd = ResidentKiB();
+      heldEnd = desk::HeldMemoryKiB();
       EndProgram();
       return;
     }
@@ -107,8 +105,8 @@ TEST_F(SoakTest, TenThousandTripsIntoAGameAndBackLeaveEveryCountAndMemoryWhereTh
   EXPECT_EQ(firstChangedCycle, 0) << "counts changed after trip " << firstChangedCycle << ": "
                                   << testing::PrintToString(firstChanged) << " (at the start "
                                   << testing::PrintToString(start) << ")";
-  const long growth = residentEnd - residentStart;
-  std::printf("resident memory: %ld KiB after the warm-up, %+ld KiB after %d trips\n", residentStart, growth, kCycles);
+  const long growth = heldEnd - heldStart;
+  std::printf("memory held: %ld KiB after the warm-up, %+ld KiB after %d trips\n", heldStart, growth, kCycles);
   RecordProperty("resident_growth_kib", static_cast<int>(growth));
-  EXPECT_LT(growth, kResidentBoundKiB);
+  EXPECT_LT(growth, kHeldBoundKiB);
 }

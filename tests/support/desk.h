@@ -43,7 +43,8 @@ class Session {
 };
 
 // ---- Input as a player gives it, at screen points. Each returns when the
-// messages it caused have been handled.
+// messages it caused have been handled; in a step of the program's loop
+// (Then), the program's loop handles them once the step returns.
 void MoveTo(POINT screen);
 void Press(POINT screen);
 void Release(POINT screen);
@@ -67,6 +68,7 @@ struct MessageBoxRecord {
   HWND owner;
   std::string text;
   std::string caption;
+  UINT buttons;  // the buttons it offered: MB_OK, MB_YESNO...
 };
 void AnswerNextMessageBox(int answer);  // unanswered: Yes, else OK
 const std::vector<MessageBoxRecord>& MessageBoxes();
@@ -75,6 +77,7 @@ void ClearMessageBoxes();
 struct MenuRecord {
   HWND owner;
   std::vector<std::string> items;  // texts; a separator is ""
+  std::vector<UINT> ids;           // each item's command; a separator's is 0
   POINT at;                        // the menu's top-left corner on the screen
 };
 void AnswerNextMenu(UINT command);  // unanswered: the menu is dismissed
@@ -91,17 +94,41 @@ std::string TakeDebugCapture();
 
 // ---- The desktop's side of top-level windows.
 bool HasTaskbarEntry(HWND hwnd);
+// The desktop shows the window minimised: on its taskbar, not on the screen.
+bool ShownMinimized(HWND hwnd);
+// The title and the two icons the desktop shows for a window.
+std::string TitleShown(HWND hwnd);
+struct WindowIcons {
+  HICON big = nullptr;
+  HICON small = nullptr;
+};
+WindowIcons IconsShown(HWND hwnd);
 // The taskbar brings a window back (its entry clicked).
 void RestoreFromTaskbar(HWND hwnd);
+// The taskbar's Close on a window's entry.
+void RequestClose(HWND hwnd);
 // The notification area shows the icon `id` of `hwnd`.
 bool ShowsNotifyIcon(HWND hwnd, UINT id);
+// Whether the desktop has a notification area for icons, for the rest of the
+// session (it has one unless told): without one, each icon is refused.
+void SetNotificationArea(bool shown);
+// The notification area comes back without the icon, as after the shell's
+// restart (before it says so with the TaskbarCreated message).
+void ForgetNotifyIcon(HWND hwnd, UINT id);
+// The work area the desktop gives windows, for the rest of the session (the
+// desktop's own back after it).
+void SetWorkArea(RECT work);
+// The top-level windows of the program's thread, shown or not.
+std::vector<HWND> TopLevelWindows();
 
 // ---- Pixels: what the screen shows of a top-level window, 0x00RRGGBB.
 struct Image {
   int width = 0;
   int height = 0;
   std::vector<std::uint32_t> pixels;
+  std::vector<bool> shown;  // inside the window's shape
   std::uint32_t Pixel(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF; }
+  bool Shown(int x, int y) const { return shown[static_cast<std::size_t>(y) * width + x]; }
 };
 Image Capture(HWND topLevel);
 
@@ -128,7 +155,22 @@ Count LiveWindows();
 Count LiveGdiObjects();
 Count LiveIcons();
 Count LiveMenus();
+Count LiveGlobalBlocks();
+Count LiveKernelHandles();
+// The memory the program holds, in KiB: on our layer the process's resident
+// set; on Windows the busy bytes of the process's heaps, where the program's
+// allocations are (under Wine the resident set holds Wine's own memory too).
+long HeldMemoryKiB();
 // The cursor the platform shows now.
 HCURSOR Cursor();
+
+// ---- The browser's URL cache as the platform keeps it, and its cookies.
+// Entries and cookies a test puts there are its own: the session removes them.
+void PutInUrlCache(const std::string& url, std::size_t headerBytes = 0);
+void SetCookie(const std::string& url, const std::string& nameValue);
+// The URLs of the cache's content (cookies are not content).
+std::vector<std::string> UrlCacheContent();
+// The cookies a page of `url` is sent ("a=1; b=2"), "" for none.
+std::string CookiesFor(const std::string& url);
 
 }  // namespace desk

@@ -2,7 +2,9 @@
 // input queue (SendInput), so hit testing, capture and key state are the
 // platform's; message boxes and popup menus are read and answered from hooks
 // on this thread; pixels are read back from the window's own DC.
+#include <algorithm>
 #include <deque>
+#include <optional>
 #include <utility>
 
 #include "platform/framework/afx_winapp.h"
@@ -25,6 +27,15 @@ struct Desk {
   std::vector<MenuRecord> menus;
   HHOOK cbt = nullptr;
   HHOOK callWindowProc = nullptr;
+  bool inStep = false;
+  // Menus and message boxes up now: a step waits for them, as on a desktop
+  // whose modal questions answer at once.
+  int menusUp = 0;
+  std::vector<HWND> boxesUp;
+  std::optional<RECT> workAreaBefore;
+  HWND refusingTray = nullptr;
+  std::vector<std::string> cacheEntries;
+  std::vector<std::string> cookies;  // "url\nname"
 };
 
 Desk& TheDesk() {
@@ -58,7 +69,10 @@ void AnswerMessageBox(HWND box) {
   Desk& desk = TheDesk();
   RunModalStep();
   HWND text = ::GetDlgItem(box, kMessageBoxText);
-  desk.boxes.push_back({::GetWindow(box, GW_OWNER), text ? TextOf(text) : std::string(), TextOf(box)});
+  UINT buttons = MB_OK;
+  if (::GetDlgItem(box, IDYES)) buttons = ::GetDlgItem(box, IDCANCEL) ? MB_YESNOCANCEL : MB_YESNO;
+  else if (::GetDlgItem(box, IDCANCEL)) buttons = MB_OKCANCEL;
+  desk.boxes.push_back({::GetWindow(box, GW_OWNER), text ? TextOf(text) : std::string(), TextOf(box), buttons});
   int answer = ::GetDlgItem(box, IDYES) ? IDYES : IDOK;
   if (!desk.boxAnswers.empty()) {
     answer = desk.boxAnswers.front();
@@ -68,9 +82,14 @@ void AnswerMessageBox(HWND box) {
 }
 
 LRESULT CALLBACK OnComputerBasedTraining(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HCBT_ACTIVATE) {
-    auto hwnd = reinterpret_cast<HWND>(wParam);
-    if (ClassOf(hwnd) == "#32770" && ::GetDlgItem(hwnd, kMessageBoxText)) AnswerMessageBox(hwnd);
+  Desk& desk = TheDesk();
+  auto hwnd = reinterpret_cast<HWND>(wParam);
+  if (code == HCBT_ACTIVATE && ClassOf(hwnd) == "#32770" && ::GetDlgItem(hwnd, kMessageBoxText) &&
+      std::find(desk.boxesUp.begin(), desk.boxesUp.end(), hwnd) == desk.boxesUp.end()) {
+    desk.boxesUp.push_back(hwnd);
+    AnswerMessageBox(hwnd);
+  } else if (code == HCBT_DESTROYWND) {
+    std::erase(desk.boxesUp, hwnd);
   }
   return ::CallNextHookEx(TheDesk().cbt, code, wParam, lParam);
 }
@@ -84,6 +103,15 @@ std::vector<std::string> ItemsOf(HMENU menu) {
     items.push_back(text);
   }
   return items;
+}
+
+std::vector<UINT> IdsOf(HMENU menu) {
+  std::vector<UINT> ids;
+  for (int i = 0, n = ::GetMenuItemCount(menu); i < n; ++i) {
+    bool separator = ::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR;
+    ids.push_back(separator ? 0 : ::GetMenuItemID(menu, i));
+  }
+  return ids;
 }
 
 // The player's keys to the menu's loop: down to the item and Enter, or
@@ -109,9 +137,13 @@ void ChooseFromMenu(HWND menuWindow, HMENU menu, UINT command) {
 LRESULT CALLBACK OnCallWindowProc(int code, WPARAM wParam, LPARAM lParam) {
   Desk& desk = TheDesk();
   const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
-  if (code == HC_ACTION && call->message == WM_INITMENUPOPUP && !HIWORD(call->lParam)) {
+  if (code == HC_ACTION && call->message == WM_ENTERMENULOOP) {
+    ++desk.menusUp;
+  } else if (code == HC_ACTION && call->message == WM_EXITMENULOOP) {
+    desk.menusUp = std::max(0, desk.menusUp - 1);
+  } else if (code == HC_ACTION && call->message == WM_INITMENUPOPUP && !HIWORD(call->lParam)) {
     desk.openMenu = reinterpret_cast<HMENU>(call->wParam);
-    desk.menus.push_back({call->hwnd, ItemsOf(desk.openMenu), {}});
+    desk.menus.push_back({call->hwnd, ItemsOf(desk.openMenu), IdsOf(desk.openMenu), {}});
   } else if (code == HC_ACTION && call->message == WM_ENTERIDLE && call->wParam == MSGF_MENU && !desk.menus.empty() &&
              desk.menus.back().owner == call->hwnd) {
     MenuRecord& menu = desk.menus.back();
@@ -131,7 +163,7 @@ LRESULT CALLBACK OnCallWindowProc(int code, WPARAM wParam, LPARAM lParam) {
   return ::CallNextHookEx(desk.callWindowProc, code, wParam, lParam);
 }
 
-void Settle() {
+void RunMessages() {
   for (int round = 0; round < 1000; ++round) {
     MSG msg;
     bool any = false;
@@ -144,6 +176,12 @@ void Settle() {
     }
     if (!any && !::GetQueueStatus(QS_ALLINPUT)) return;
   }
+}
+
+// Outside the program's loop, the test's own pump handles what input caused;
+// inside a step the program's loop does, once the step returns.
+void Settle() {
+  if (!TheDesk().inStep) RunMessages();
 }
 
 void SendMouse(DWORD flags) {
@@ -170,6 +208,7 @@ void SendKey(UINT virtualKey, bool down) {
 
 void CALLBACK RunNextStep(HWND, UINT, UINT_PTR, DWORD) {
   Desk& desk = TheDesk();
+  if (desk.menusUp || !desk.boxesUp.empty()) return;  // the timer comes again
   ::KillTimer(nullptr, desk.stepTimer);
   desk.stepTimer = 0;
   if (desk.steps.empty()) return;
@@ -177,7 +216,10 @@ void CALLBACK RunNextStep(HWND, UINT, UINT_PTR, DWORD) {
   desk.steps.pop_front();
   // The next step comes when the queue is idle again: timers come last.
   if (!desk.steps.empty()) desk.stepTimer = ::SetTimer(nullptr, 0, 1, &RunNextStep);
+  bool outer = desk.inStep;
+  desk.inStep = true;
   step();
+  desk.inStep = outer;
 }
 
 }  // namespace
@@ -192,6 +234,8 @@ Session::Session() : state_(std::make_unique<State>()) {
   desk.boxes.clear();
   desk.menus.clear();
   desk.modalSteps.clear();
+  desk.menusUp = 0;
+  desk.boxesUp.clear();
   if (!desk.cbt) desk.cbt = ::SetWindowsHookExA(WH_CBT, &OnComputerBasedTraining, nullptr, ::GetCurrentThreadId());
   if (!desk.callWindowProc)
     desk.callWindowProc = ::SetWindowsHookExA(WH_CALLWNDPROC, &OnCallWindowProc, nullptr, ::GetCurrentThreadId());
@@ -199,8 +243,27 @@ Session::Session() : state_(std::make_unique<State>()) {
   AdvanceMs(::GetDoubleClickTime() + 1);
 }
 
+namespace {
+
+void RemoveWhatTheTestPutInTheCache(Desk& desk) {
+  for (const std::string& url : desk.cacheEntries) ::DeleteUrlCacheEntryA(url.c_str());
+  desk.cacheEntries.clear();
+  for (const std::string& cookie : desk.cookies) {
+    std::size_t cut = cookie.find('\n');
+    std::string gone = cookie.substr(cut + 1) + "=; expires=Thu, 01 Jan 1970 00:00:00 GMT";
+    ::InternetSetCookieA(cookie.substr(0, cut).c_str(), nullptr, gone.c_str());
+  }
+  desk.cookies.clear();
+}
+
+}  // namespace
+
 Session::~Session() {
   Desk& desk = TheDesk();
+  RemoveWhatTheTestPutInTheCache(desk);
+  SetNotificationArea(true);
+  if (desk.workAreaBefore) ::SystemParametersInfoA(SPI_SETWORKAREA, 0, &*desk.workAreaBefore, 0);
+  desk.workAreaBefore.reset();
   if (desk.stepTimer) ::KillTimer(nullptr, desk.stepTimer);
   desk.stepTimer = 0;
   desk.steps.clear();
@@ -248,12 +311,12 @@ void AdvanceMs(DWORD ms) {
   ::Sleep(ms < pairing ? ms : pairing);
 }
 
-void Pump() { Settle(); }
+void Pump() { RunMessages(); }
 
 bool PumpUntil(const std::function<bool()>& done, DWORD boundMs) {
   DWORD start = ::GetTickCount();
   for (;;) {
-    Settle();
+    RunMessages();
     if (done()) return true;
     if (::GetTickCount() - start >= boundMs) return false;
     ::MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
@@ -320,9 +383,88 @@ bool HasTaskbarEntry(HWND hwnd) {
   return (exStyle & WS_EX_APPWINDOW) || !::GetWindow(hwnd, GW_OWNER);
 }
 
+bool ShownMinimized(HWND hwnd) { return ::IsIconic(hwnd) != FALSE; }
+
+std::string TitleShown(HWND hwnd) { return TextOf(hwnd); }
+
+// The shell asks the window for its icons.
+WindowIcons IconsShown(HWND hwnd) {
+  return {reinterpret_cast<HICON>(::SendMessageA(hwnd, WM_GETICON, ICON_BIG, 0)),
+          reinterpret_cast<HICON>(::SendMessageA(hwnd, WM_GETICON, ICON_SMALL, 0))};
+}
+
 void RestoreFromTaskbar(HWND hwnd) {
   ::PostMessageA(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
   Settle();
+}
+
+void RequestClose(HWND hwnd) {
+  ::PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+  Settle();
+}
+
+void ForgetNotifyIcon(HWND hwnd, UINT id) {
+  NOTIFYICONDATAA data{};
+  data.cbSize = sizeof data;
+  data.hWnd = hwnd;
+  data.uID = id;
+  ::Shell_NotifyIconA(NIM_DELETE, &data);
+}
+
+namespace {
+
+// The shell's notification area is the window the shell finds by its class
+// name, the topmost first: a hidden one of the desk's, above the real one,
+// refuses every request, as a desktop without a notification area does.
+LRESULT CALLBACK RefusingTrayProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COPYDATA) return FALSE;
+  return ::DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+HWND NewRefusingTray() {
+  static const ATOM windowClass = [] {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &RefusingTrayProc;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = "Shell_TrayWnd";
+    return ::RegisterClassA(&wc);
+  }();
+  if (!windowClass) return nullptr;
+  return ::CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "Shell_TrayWnd", "", WS_POPUP, 0, 0, 0, 0, nullptr,
+                           nullptr, ::GetModuleHandleA(nullptr), nullptr);
+}
+
+}  // namespace
+
+void SetNotificationArea(bool shown) {
+  Desk& desk = TheDesk();
+  if (!shown && !desk.refusingTray) desk.refusingTray = NewRefusingTray();
+  if (shown && desk.refusingTray) {
+    ::DestroyWindow(desk.refusingTray);
+    desk.refusingTray = nullptr;
+  }
+}
+
+void SetWorkArea(RECT work) {
+  Desk& desk = TheDesk();
+  if (!desk.workAreaBefore) {
+    RECT before{};
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &before, 0);
+    desk.workAreaBefore = before;
+  }
+  ::SystemParametersInfoA(SPI_SETWORKAREA, 0, &work, 0);
+}
+
+std::vector<HWND> TopLevelWindows() {
+  std::vector<HWND> windows;
+  struct Top {
+    static BOOL CALLBACK Add(HWND hwnd, LPARAM list) {
+      reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+      return TRUE;
+    }
+  };
+  ::EnumThreadWindows(::GetCurrentThreadId(), &Top::Add, reinterpret_cast<LPARAM>(&windows));
+  return windows;
 }
 
 // The shell answers a change to an icon only when the icon is there.
@@ -333,6 +475,32 @@ bool ShowsNotifyIcon(HWND hwnd, UINT id) {
   data.uID = id;
   return ::Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
 }
+
+namespace {
+
+// The window's shape in its own coordinates: its window region, or all of it.
+std::vector<bool> ShapeOf(HWND hwnd, int width, int height) {
+  std::vector<bool> shown(static_cast<std::size_t>(width) * height, true);
+  HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+  int kind = ::GetWindowRgn(hwnd, region);
+  if (kind == SIMPLEREGION || kind == COMPLEXREGION || kind == NULLREGION) {
+    shown.assign(shown.size(), false);
+    DWORD bytes = ::GetRegionData(region, 0, nullptr);
+    std::vector<unsigned char> data(bytes);
+    auto* header = reinterpret_cast<RGNDATA*>(data.data());
+    if (bytes && ::GetRegionData(region, bytes, header)) {
+      const auto* rects = reinterpret_cast<const RECT*>(header->Buffer);
+      for (DWORD i = 0; i < header->rdh.nCount; ++i)
+        for (int y = std::max(0L, rects[i].top); y < std::min<LONG>(height, rects[i].bottom); ++y)
+          for (int x = std::max(0L, rects[i].left); x < std::min<LONG>(width, rects[i].right); ++x)
+            shown[static_cast<std::size_t>(y) * width + x] = true;
+    }
+  }
+  ::DeleteObject(region);
+  return shown;
+}
+
+}  // namespace
 
 Image Capture(HWND topLevel) {
   RECT r{};
@@ -355,6 +523,7 @@ Image Capture(HWND topLevel) {
   const auto* pixels = static_cast<const std::uint32_t*>(bits);
   image.pixels.assign(pixels, pixels + static_cast<std::size_t>(image.width) * image.height);
   for (std::uint32_t& p : image.pixels) p &= 0xFFFFFF;
+  image.shown = ShapeOf(topLevel, image.width, image.height);
   ::SelectObject(memory, old);
   ::DeleteObject(section);
   ::DeleteDC(memory);
@@ -391,6 +560,77 @@ Count LiveGdiObjects() {
 
 Count LiveIcons() { return Count(); }
 Count LiveMenus() { return Count(); }
+Count LiveGlobalBlocks() { return Count(); }
+
+Count LiveKernelHandles() {
+  DWORD n = 0;
+  return ::GetProcessHandleCount(::GetCurrentProcess(), &n) && n ? Count(n) : Count();
+}
+
+long HeldMemoryKiB() {
+  std::vector<HANDLE> heaps(::GetProcessHeaps(0, nullptr) + 16);
+  heaps.resize(::GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()));
+  std::size_t bytes = 0;
+  for (HANDLE heap : heaps) {
+    if (!::HeapLock(heap)) continue;
+    PROCESS_HEAP_ENTRY entry{};
+    while (::HeapWalk(heap, &entry))
+      if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) bytes += entry.cbData;
+    ::HeapUnlock(heap);
+  }
+  return static_cast<long>(bytes / 1024);
+}
 HCURSOR Cursor() { return ::GetCursor(); }
+
+// Through the platform's own cache: a file for the entry, committed with
+// its headers.
+void PutInUrlCache(const std::string& url, std::size_t headerBytes) {
+  char file[MAX_PATH] = {};
+  if (!::CreateUrlCacheEntryA(url.c_str(), 0, "", file, 0)) return;
+  HANDLE h = ::CreateFileA(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h != INVALID_HANDLE_VALUE) {
+    DWORD written = 0;
+    ::WriteFile(h, "body", 4, &written, nullptr);
+    ::CloseHandle(h);
+  }
+  std::string headers = "HTTP/1.1 200 OK\r\nX-Padding: " + std::string(headerBytes, 'h') + "\r\n\r\n";
+  FILETIME never{};
+  if (::CommitUrlCacheEntryA(url.c_str(), file, never, never, NORMAL_CACHE_ENTRY, reinterpret_cast<BYTE*>(headers.data()),
+                             static_cast<DWORD>(headers.size()), nullptr, nullptr))
+    TheDesk().cacheEntries.push_back(url);
+}
+
+void SetCookie(const std::string& url, const std::string& nameValue) {
+  std::string persistent = nameValue + "; expires=Fri, 31 Dec 2100 23:59:59 GMT";
+  if (::InternetSetCookieA(url.c_str(), nullptr, persistent.c_str()))
+    TheDesk().cookies.push_back(url + "\n" + nameValue.substr(0, nameValue.find('=')));
+}
+
+std::vector<std::string> UrlCacheContent() {
+  std::vector<std::string> urls;
+  std::vector<unsigned char> buffer(4096);
+  auto* entry = reinterpret_cast<INTERNET_CACHE_ENTRY_INFOA*>(buffer.data());
+  DWORD size = static_cast<DWORD>(buffer.size());
+  HANDLE find = nullptr;
+  for (;;) {
+    BOOL ok = find ? ::FindNextUrlCacheEntryA(find, entry, &size) : (find = ::FindFirstUrlCacheEntryA(nullptr, entry, &size)) != nullptr;
+    if (!ok && ::GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
+      buffer.resize(size);
+      entry = reinterpret_cast<INTERNET_CACHE_ENTRY_INFOA*>(buffer.data());
+      continue;
+    }
+    if (!ok) break;
+    if (!(entry->CacheEntryType & COOKIE_CACHE_ENTRY)) urls.push_back(entry->lpszSourceUrlName);
+    size = static_cast<DWORD>(buffer.size());
+  }
+  if (find) ::FindCloseUrlCache(find);
+  return urls;
+}
+
+std::string CookiesFor(const std::string& url) {
+  char text[4096] = {};
+  DWORD size = sizeof text;
+  return ::InternetGetCookieA(url.c_str(), nullptr, text, &size) ? std::string(text) : std::string();
+}
 
 }  // namespace desk

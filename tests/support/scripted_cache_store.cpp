@@ -21,6 +21,7 @@ std::vector<inet::CacheEntry> CacheStore::Entries() {
     entry.url = e.url;
     entry.type = e.type;
     entry.size = e.size;
+    entry.headers = e.headers;
     out.push_back(std::move(entry));
   }
   return out;

@@ -15,6 +15,7 @@ struct CacheEntry {
   DWORD type = NORMAL_CACHE_ENTRY;
   DWORD size = 0;
   bool locked = false;  // deletion fails
+  std::string headers;
 };
 
 class CacheStore final : public inet::UrlCacheStore {

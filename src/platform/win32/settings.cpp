@@ -135,9 +135,35 @@ std::optional<std::string> ReadSetting(const SettingPlace& place, const SettingK
   return std::nullopt;
 }
 
+namespace {
+
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// What the URL cracker lets through and the URL syntax does not: a "%" that
+// starts no escape, a port past 65535 (it keeps the port in 16 bits).
+bool HasSoundEscapesAndPort(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '%' && (i + 2 >= text.size() || !IsHexDigit(text[i + 1]) || !IsHexDigit(text[i + 2]))) return false;
+  std::size_t start = text.find("://");
+  if (start == std::string::npos) return true;
+  start += 3;
+  std::string authority = text.substr(start, text.find_first_of("/?#", start) - start);
+  if (std::size_t at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
+  std::size_t colon = authority.find(':', authority.rfind(']') == std::string::npos ? 0 : authority.rfind(']'));
+  if (colon == std::string::npos) return true;
+  std::string port = authority.substr(colon + 1);
+  if (port.size() > 5) return false;
+  for (char c : port)
+    if (c < '0' || c > '9') return false;
+  return port.empty() || std::stoul(port) <= 65535;
+}
+
+}  // namespace
+
 bool IsWebUrl(const std::string& text) {
   for (unsigned char c : text)
     if (c <= 0x20 || c == 0x7F) return false;
+  if (!HasSoundEscapesAndPort(text)) return false;
   URL_COMPONENTSA parts{};
   parts.dwStructSize = sizeof parts;
   parts.dwSchemeLength = 1;
