@@ -32,6 +32,7 @@ LAYERS = {
     "platform/framework": "framework",
     "browser": "browser view",
     "browser/engine": "engine",
+    "browser/engine/page_rules": "page rules",
     "browser/engine/webkit": "webkit engine",
     "browser/engine/webkit/module": "webkit module",
     "controls": "app",
@@ -71,10 +72,12 @@ ALLOWED = {
     "framework": {"base", "kernel", "gdi", "resources", "user"},
     "browser view": {"base", "kernel", "user", "com", "framework", "engine"},
     "engine": {"base", "kernel", "user", "host"},
+    # Plain text work every engine follows: no platform at all.
+    "page rules": {"browser view"},
     "app": {"base", "kernel", "gdi", "resources", "user", "com", "shell", "inet", "framework", "browser view"},
     "gtk host": {"base", "gdi", "host", "gtk", "gdk", "glib", "gio", "cairo", "pango", "X11"},
     "webkit engine": {"base", "kernel", "host", "inet", "engine", "gtk host", "gtk", "gdk", "glib"},
-    "webkit module": {"base", "kernel", "inet", "shell", "com", "engine", "browser view", "webkit engine",
+    "webkit module": {"base", "kernel", "inet", "shell", "com", "engine", "browser view", "page rules", "webkit engine",
                       "gtk host", "webkit", "gtk", "gdk", "glib", "gio", "soup", "cairo"},
     # The program's entry installs the desktop and runs the framework: it may include anything.
     "main": set(LAYERS.values()) | {"windows"},
@@ -86,7 +89,7 @@ ALLOWED = {
 WINDOWS_STANDS_IN_FOR = {"base", "kernel", "gdi", "resources", "user", "com", "shell", "inet", "host"}
 
 # What the system's own code must not see, even through the headers it includes.
-APP_NEVER_SEES = {"host", "gtk host", "engine", "webkit engine",
+APP_NEVER_SEES = {"host", "gtk host", "engine", "webkit engine", "page rules",
                   "webkit module", "pixman", "cairo", "pango", "gtk", "gdk", "glib", "gio", "webkit", "soup", "X11"}
 
 # Known breaks of the rules, each with its reason. The check fails on a new
