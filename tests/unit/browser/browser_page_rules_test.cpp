@@ -45,6 +45,7 @@ TEST(PageRules, NavigationsLoadWebAndPageBuiltAddressesAndDropTheRest) {
       {"about:blank", false, Destination::Load},
       {"data:text/html,hello", false, Destination::Load},
       {"blob:http://127.0.0.1:8765/0d9c", false, Destination::Load},
+      {"javascript:login()", false, Destination::Load},  // the page's own script, in the page
       {"mailto:support@example.com", true, Destination::MailProgram},
       {"MAILTO:support@example.com", true, Destination::MailProgram},
       {"mailto:support@example.com", false, Destination::Drop},  // a page's own script

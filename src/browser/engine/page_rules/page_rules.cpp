@@ -60,7 +60,7 @@ std::string ParameterName(std::string_view parameter) {
 Destination DestinationOf(std::string_view url, bool userGesture) {
   if (IsWebAddress(url)) return Destination::Load;
   std::string scheme = SchemeOf(url);
-  if (scheme == "about" || scheme == "data" || scheme == "blob") return Destination::Load;
+  if (scheme == "about" || scheme == "data" || scheme == "blob" || scheme == "javascript") return Destination::Load;
   if (scheme == "mailto" && userGesture) return Destination::MailProgram;
   return Destination::Drop;
 }

@@ -17,8 +17,10 @@ enum class Destination {
 
 // A navigation of the top page or of a frame, by its address. Web addresses
 // load, and so do about:, data: and blob:, from which pages build their own
-// frames (engines keep the last two out of the top page by themselves). Every
-// other scheme (a local file, a telephone, another program's) goes nowhere.
+// frames (engines keep the last two out of the top page by themselves), and
+// javascript:, whose script runs in the page itself (one engine asks about
+// it as a navigation). Every other scheme (a local file, a telephone,
+// another program's) goes nowhere.
 Destination DestinationOf(std::string_view url, bool userGesture);
 
 // A new window the view let go on opens outside: a web address in the
