@@ -124,8 +124,12 @@ IDispatch* CHtmlView::GetHtmlDocument() const {
 
 browser::Engine* CHtmlView::GetEngine() const { return m_pBrowserApp ? browser::EngineOf(m_pBrowserApp) : nullptr; }
 
-// The engine's widget takes its keys itself; nothing to translate here.
-BOOL CHtmlView::PreTranslateMessage(MSG* msg) { return CWnd::PreTranslateMessage(msg); }
+// The engine sees input for its windows first (the platform's control takes
+// its keys this way); a widget placed by a host takes them itself.
+BOOL CHtmlView::PreTranslateMessage(MSG* msg) {
+  if (browser::Engine* engine = GetEngine(); engine && engine->PreTranslateInput(msg)) return TRUE;
+  return CWnd::PreTranslateMessage(msg);
+}
 
 void CHtmlView::OnNavigateComplete2(LPCSTR) {}
 void CHtmlView::OnDocumentComplete(LPCSTR) {}

@@ -32,6 +32,9 @@ desktop_shortcut=$HOME/Desktop/VelnariQuorleth.lnk
 player_settings=$appdata/VelnariQuorleth/launcher.ini
 games_folder=$WINEPREFIX/drive_c/Games
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\VelnariQuorleth'
+# Where the program asks, at its start, for the browser control's edge mode.
+emulation='HKCU\Software\Microsoft\Internet Explorer\Main\FeatureControl\FEATURE_BROWSER_EMULATION'
+has_edge_mode() { wine reg query "$emulation" /v velnariquorleth.exe >/dev/null 2>&1; }
 # Wine answers as Windows 7 in a fresh prefix; the installer is told which
 # Windows it runs on, for its own name alone.
 app_defaults="HKCU\\Software\\Wine\\AppDefaults\\$setup_name"
@@ -44,12 +47,21 @@ restore_prefix() {
   for started in "${e2e_pids[@]}"; do kill "$started" 2>/dev/null; done
   wine reg delete "$key" /f >/dev/null 2>&1
   wine reg delete "$app_defaults" /f >/dev/null 2>&1
+  # A program of an earlier test asked for the mode under the same name.
+  if [ "$had_edge_mode" = 1 ]; then
+    wine reg add "$emulation" /v velnariquorleth.exe /t REG_DWORD /d 11001 /f >/dev/null 2>&1
+  else
+    wine reg delete "$emulation" /v velnariquorleth.exe /f >/dev/null 2>&1
+  fi
   rm -rf "$installed" "$games_folder"
   rm -f "$start_menu_entry" "$desktop_shortcut" "$player_settings"
   rmdir "$(dirname "$player_settings")" 2>/dev/null
   wine_settles
 }
 trap 'status=$?; restore_prefix; (exit $status); e2e_cleanup' EXIT
+had_edge_mode=0
+if has_edge_mode; then had_edge_mode=1; fi
+wine reg delete "$emulation" /v velnariquorleth.exe /f >/dev/null 2>&1
 
 has_key() { wine reg query "$key" >/dev/null 2>&1; }
 # A value of the uninstall key, as reg prints it.
@@ -142,6 +154,7 @@ start_launcher "$program_windows"
 check "the installed launcher shows its shape, artwork and buttons" wait_until 20 shape_matches ||
   cat "$e2e_tmp/shape.txt"
 check "it puts its shortcut on the desktop" wait_until 20 test -s "$desktop_shortcut"
+check "it asks for the browser control's edge mode" has_edge_mode
 check "which starts the installed program" test "$(lnk_field "$desktop_shortcut" 'Local path')" = "$program_windows"
 cp "$desktop_shortcut" "$e2e_tmp/installed-shortcut.lnk"
 cp "$installed/velnariquorleth.exe" "$e2e_tmp/installed.exe"
@@ -183,6 +196,7 @@ check "the silent uninstall starts" uninstall_quietly
 check "it removes every installed file, the Start-menu entry and the key" wait_until 60 nothing_installed ||
   { ls -la "$installed"; ls -la "$(dirname "$start_menu_entry")"; }
 check "and the program's desktop shortcut" test ! -e "$desktop_shortcut"
+check "and its browser control's edge mode" eval '! has_edge_mode'
 check "the player's settings stay" cmp -s "$e2e_tmp/player.ini" "$player_settings"
 
 # A folder of the player's choosing; a desktop shortcut to another copy of the

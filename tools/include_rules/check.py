@@ -32,6 +32,8 @@ LAYERS = {
     "platform/framework": "framework",
     "browser": "browser view",
     "browser/engine": "engine",
+    "browser/engine/page_rules": "page rules",
+    "browser/engine/browser_control": "control engine",
     "browser/engine/webkit": "webkit engine",
     "browser/engine/webkit/module": "webkit module",
     "controls": "app",
@@ -49,7 +51,7 @@ LAYERS = {
 }
 
 # What each build compiles: the other build's own folders are left out.
-WINDOWS_ONLY = ("platform/win32", "win_main.cpp", "win_program.h", "win_program.cpp")
+WINDOWS_ONLY = ("platform/win32", "browser/engine/browser_control", "win_main.cpp", "win_program.h", "win_program.cpp")
 LINUX_ONLY = ("main.cpp", "platform/base", "platform/kernel", "platform/gdi", "platform/host", "platform/resources",
               "platform/user", "platform/com", "platform/shell", "platform/inet", "browser/engine/webkit")
 # Where the Windows build finds a "platform/..." header first.
@@ -71,22 +73,27 @@ ALLOWED = {
     "framework": {"base", "kernel", "gdi", "resources", "user"},
     "browser view": {"base", "kernel", "user", "com", "framework", "engine"},
     "engine": {"base", "kernel", "user", "host"},
+    # Plain text work every engine follows: no platform at all.
+    "page rules": {"browser view"},
     "app": {"base", "kernel", "gdi", "resources", "user", "com", "shell", "inet", "framework", "browser view"},
     "gtk host": {"base", "gdi", "host", "gtk", "gdk", "glib", "gio", "cairo", "pango", "X11"},
     "webkit engine": {"base", "kernel", "host", "inet", "engine", "gtk host", "gtk", "gdk", "glib"},
-    "webkit module": {"base", "kernel", "inet", "shell", "com", "engine", "browser view", "webkit engine",
+    "webkit module": {"base", "kernel", "inet", "shell", "com", "engine", "browser view", "page rules", "webkit engine",
                       "gtk host", "webkit", "gtk", "gdk", "glib", "gio", "soup", "cairo"},
     # The program's entry installs the desktop and runs the framework: it may include anything.
     "main": set(LAYERS.values()) | {"windows"},
     # The platform's own API, and nothing of our Linux layer.
     "win32": {"windows"},
+    # The platform's WebBrowser control behind the engine interface.
+    "control engine": {"base", "kernel", "user", "shell", "com", "engine", "browser view", "page rules", "win32",
+                       "windows"},
 }
 # The Windows build's stand-ins take the place of our layer's headers: whoever
 # may include a layer may include the platform's API in its place.
 WINDOWS_STANDS_IN_FOR = {"base", "kernel", "gdi", "resources", "user", "com", "shell", "inet", "host"}
 
 # What the system's own code must not see, even through the headers it includes.
-APP_NEVER_SEES = {"host", "gtk host", "engine", "webkit engine",
+APP_NEVER_SEES = {"host", "gtk host", "engine", "webkit engine", "control engine", "page rules",
                   "webkit module", "pixman", "cairo", "pango", "gtk", "gdk", "glib", "gio", "webkit", "soup", "X11"}
 
 # Known breaks of the rules, each with its reason. The check fails on a new

@@ -58,6 +58,10 @@ class Engine {
 
   // The widget the host places over the pane.
   virtual host::NativeChild* Widget() = 0;
+  // Input on its way to the engine's own windows, before the message loop
+  // dispatches it: true when the engine took it (a key the page handles).
+  // An engine whose widget takes its input from the host leaves it.
+  virtual bool PreTranslateInput(MSG*) { return false; }
   // The view is going: no more events reach it.
   virtual void Disconnect() = 0;
 };

@@ -1,20 +1,18 @@
-// The pages shown when a page cannot be, and how often a dead page process
-// brings its page back by itself, or ends one that does not answer.
+// The pages shown when a page cannot be, and how often a page that died is
+// brought back by itself: the same on every engine.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "browser/engine/webkit/module/fault_pages.h"
-#include "browser/engine/webkit/module/hung_process_guard.h"
-#include "browser/engine/webkit/module/reload_budget.h"
+#include "browser/engine/page_rules/fault_pages.h"
+#include "browser/engine/page_rules/reload_budget.h"
 
 namespace {
 
-using browser::webkit::CrashedPage;
-using browser::webkit::HungProcessGuard;
-using browser::webkit::LoadFailedPage;
-using browser::webkit::ReloadBudget;
-using browser::webkit::Retry;
+using browser::page_rules::CrashedPage;
+using browser::page_rules::LoadFailedPage;
+using browser::page_rules::ReloadBudget;
+using browser::page_rules::Retry;
 
 int Count(const std::string& text, const std::string& what) {
   int n = 0;
@@ -73,26 +71,3 @@ TEST(ReloadBudgetTest, AFewReloadsInARowThenNoneUntilTheWindowHasPassed) {
 }
 
 }  // namespace
-
-TEST(HungProcessGuardTest, AProcessIsEndedOnlyAfterLongSilenceAndOncePerPageAskedFor) {
-  constexpr std::int64_t hung = HungProcessGuard::kHungMs;
-  HungProcessGuard guard;
-  guard.PageAsked();
-  EXPECT_EQ(guard.EndAt(), -1) << "one that answers stays";
-  guard.Answering(false, 1'000);
-  EXPECT_EQ(guard.EndAt(), 1'000 + hung) << "silent: hung only after a while";
-  guard.Answering(false, 4'000);
-  EXPECT_EQ(guard.EndAt(), 1'000 + hung) << "still silent since the first time";
-  guard.Answering(true, 5'000);
-  EXPECT_EQ(guard.EndAt(), -1) << "slow, and caught up: it stays";
-
-  guard.Answering(false, 20'000);
-  ASSERT_EQ(guard.EndAt(), 20'000 + hung);
-  guard.Ended();
-  // Its successor is slow on a busy machine: it keeps its chance, however
-  // long it is silent, until the next page is asked for.
-  guard.Answering(false, 40'000);
-  EXPECT_EQ(guard.EndAt(), -1);
-  guard.PageAsked();
-  EXPECT_EQ(guard.EndAt(), 40'000 + hung);
-}

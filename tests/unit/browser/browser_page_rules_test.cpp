@@ -1,20 +1,24 @@
-// What a page may make the WebKit engine do: where its navigations go, what
-// leaves for the desktop, which answers are never shown or saved.
+// What a page may make an engine do (every engine follows these rules):
+// where its navigations go, what leaves for the desktop, which answers are
+// never shown or saved.
 #include <gtest/gtest.h>
 
-#include "browser/engine/webkit/module/outside_openings.h"
-#include "browser/engine/webkit/module/page_rules.h"
+#include <string>
+
+#include "browser/engine/page_rules/outside_openings.h"
+#include "browser/engine/page_rules/page_rules.h"
 #include "browser/web_address.h"
 
 namespace {
 
-using browser::webkit::Destination;
-using browser::webkit::DestinationOf;
-using browser::webkit::GoesToDesktop;
-using browser::webkit::IsSaveOnly;
-using browser::webkit::OutsideOpenings;
-using browser::webkit::RefusedPort;
-using browser::webkit::WithoutAttachments;
+using browser::page_rules::Destination;
+using browser::page_rules::DestinationOf;
+using browser::page_rules::ForLine;
+using browser::page_rules::GoesToDesktop;
+using browser::page_rules::IsSaveOnly;
+using browser::page_rules::OutsideOpenings;
+using browser::page_rules::RefusedPort;
+using browser::page_rules::WithoutAttachments;
 
 TEST(PageRules, WebAddressesAreHttpAndHttpsOnlyInAnyCase) {
   struct Case {
@@ -41,6 +45,7 @@ TEST(PageRules, NavigationsLoadWebAndPageBuiltAddressesAndDropTheRest) {
       {"about:blank", false, Destination::Load},
       {"data:text/html,hello", false, Destination::Load},
       {"blob:http://127.0.0.1:8765/0d9c", false, Destination::Load},
+      {"javascript:login()", false, Destination::Load},  // the page's own script, in the page
       {"mailto:support@example.com", true, Destination::MailProgram},
       {"MAILTO:support@example.com", true, Destination::MailProgram},
       {"mailto:support@example.com", false, Destination::Drop},  // a page's own script
@@ -118,6 +123,10 @@ TEST(PageRules, OneThingOutsideForEachActionOfThePlayers) {
   openings.FocusLost();  // released in another window
   openings.KeyPressed(36);
   EXPECT_EQ(openings.Ask(), Verdict::Open);
+  // Where the platform marks repeats itself, each fresh press acts.
+  openings.FreshKeyPressed();
+  EXPECT_EQ(openings.Ask(), Verdict::Open);
+  EXPECT_EQ(openings.Ask(), Verdict::DropAndSay);
 }
 
 TEST(PageRules, PortsThatBrowsersNeverConnectToAreKnownByTheAddress) {
@@ -142,6 +151,15 @@ TEST(PageRules, PortsThatBrowsersNeverConnectToAreKnownByTheAddress) {
       {"ftp://login.example:21/", 0},   // not a web address
   };
   for (const Case& c : cases) EXPECT_EQ(RefusedPort(c.url), c.port) << c.url;
+}
+
+TEST(PageRules, WhatAPageSentStandsInADiagnosticLinePrintableAndBounded) {
+  EXPECT_EQ(ForLine("http://h/a b"), "http://h/a b");
+  EXPECT_EQ(ForLine("a\nb\rc\x7f\x01"), "a?b?c??");
+  EXPECT_EQ(ForLine("http://h/游戏"), "http://h/游戏") << "UTF-8 stays";
+  std::string endless = "http://h/" + std::string(1000, 'x');
+  EXPECT_EQ(ForLine(endless), endless.substr(0, 300) + "...");
+  EXPECT_EQ(ForLine(endless.substr(0, 300)), endless.substr(0, 300));
 }
 
 TEST(PageRules, AttachmentsAndTypesNotShownAreSaveOnly) {

@@ -4,11 +4,11 @@
 
 #include "browser/engine/engine.h"
 #include "browser/engine/webkit/module/webkit_cache_store.h"
-#include "browser/engine/webkit/module/fault_pages.h"
+#include "browser/engine/page_rules/fault_pages.h"
 #include "browser/engine/webkit/module/hung_process_guard.h"
-#include "browser/engine/webkit/module/outside_openings.h"
-#include "browser/engine/webkit/module/page_rules.h"
-#include "browser/engine/webkit/module/reload_budget.h"
+#include "browser/engine/page_rules/outside_openings.h"
+#include "browser/engine/page_rules/page_rules.h"
+#include "browser/engine/page_rules/reload_budget.h"
 #include "browser/engine/webkit/module/webkit_context.h"
 #include "platform/host/gtk/start_trace.h"
 #include "browser/engine/webkit/webkit_module.h"
@@ -24,6 +24,8 @@
 
 namespace browser::webkit {
 namespace {
+
+using namespace browser::page_rules;
 
 constexpr char kFolder[] = "velnariquorleth";
 // Our scripts and their messages live apart from the page's own scripts, so
@@ -73,15 +75,6 @@ void HandToDesktop(const std::string& url) {
 #else
   g_app_info_launch_default_for_uri(handed.c_str(), nullptr, nullptr);
 #endif
-}
-
-// A URL as it may stand in a diagnostic line: printable, and not endless.
-std::string ForLine(const std::string& url) {
-  constexpr std::size_t kLongest = 300;
-  std::string out;
-  for (unsigned char c : url.substr(0, kLongest)) out += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
-  if (url.size() > kLongest) out += "...";
-  return out;
 }
 
 const char* TerminationReason(WebKitWebProcessTerminationReason reason) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <set>
 
-namespace browser::webkit {
+namespace browser::page_rules {
 
 class OutsideOpenings {
  public:
@@ -20,6 +20,10 @@ class OutsideOpenings {
     if (held_.insert(key).second) Act();
   }
   void KeyReleased(std::uint16_t key) { held_.erase(key); }
+  // A press where the platform tells a repeat apart itself (Windows marks a
+  // held key's repeats in their message): every fresh press is an action,
+  // also when the key's last release went to another window.
+  void FreshKeyPressed() { Act(); }
   // Keys let go elsewhere are never seen released here.
   void FocusLost() { held_.clear(); }
 
@@ -45,4 +49,4 @@ class OutsideOpenings {
   std::set<std::uint16_t> held_;
 };
 
-}  // namespace browser::webkit
+}  // namespace browser::page_rules

@@ -1,4 +1,4 @@
-#include "browser/engine/webkit/module/page_rules.h"
+#include "browser/engine/page_rules/page_rules.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 
 #include "browser/web_address.h"
 
-namespace browser::webkit {
+namespace browser::page_rules {
 namespace {
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -60,7 +60,7 @@ std::string ParameterName(std::string_view parameter) {
 Destination DestinationOf(std::string_view url, bool userGesture) {
   if (IsWebAddress(url)) return Destination::Load;
   std::string scheme = SchemeOf(url);
-  if (scheme == "about" || scheme == "data" || scheme == "blob") return Destination::Load;
+  if (scheme == "about" || scheme == "data" || scheme == "blob" || scheme == "javascript") return Destination::Load;
   if (scheme == "mailto" && userGesture) return Destination::MailProgram;
   return Destination::Drop;
 }
@@ -115,6 +115,14 @@ std::string WithoutAttachments(std::string_view mailto) {
   return out;
 }
 
+std::string ForLine(std::string_view text) {
+  constexpr std::size_t kLongest = 300;
+  std::string out;
+  for (unsigned char c : text.substr(0, kLongest)) out += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
+  if (text.size() > kLongest) out += "...";
+  return out;
+}
+
 // The disposition's type is its first token, as the engine reads it.
 bool IsSaveOnly(std::string_view contentDisposition, bool typeShown) {
   if (!typeShown) return true;
@@ -128,4 +136,4 @@ bool IsSaveOnly(std::string_view contentDisposition, bool typeShown) {
   return true;
 }
 
-}  // namespace browser::webkit
+}  // namespace browser::page_rules

@@ -1,8 +1,8 @@
-#include "browser/engine/webkit/module/fault_pages.h"
+#include "browser/engine/page_rules/fault_pages.h"
 
 #include "browser/web_address.h"
 
-namespace browser::webkit {
+namespace browser::page_rules {
 namespace {
 
 std::string Page(const std::string& title, const std::string& head, const std::string& body) {
@@ -58,4 +58,4 @@ std::string CrashedPage(const std::string& url) {
   return Page("页面意外终止", "", body);
 }
 
-}  // namespace browser::webkit
+}  // namespace browser::page_rules

@@ -1,12 +1,13 @@
-// What a page may make the engine do: which addresses a frame goes to, what
+// What a page may make an engine do: which addresses a frame goes to, what
 // leaves for the user's desktop, and which answers are never shown or saved.
-// Plain text work, kept apart from WebKit so it is tested without it.
+// Plain text work that every engine follows, so the rules are the same
+// whichever shows the pages, and are tested without any of them.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-namespace browser::webkit {
+namespace browser::page_rules {
 
 enum class Destination {
   Load,         // the frame goes there
@@ -16,8 +17,10 @@ enum class Destination {
 
 // A navigation of the top page or of a frame, by its address. Web addresses
 // load, and so do about:, data: and blob:, from which pages build their own
-// frames (the engine keeps the last two out of the top page by itself). Every
-// other scheme (a local file, a telephone, another program's) goes nowhere.
+// frames (engines keep the last two out of the top page by themselves), and
+// javascript:, whose script runs in the page itself (one engine asks about
+// it as a navigation). Every other scheme (a local file, a telephone,
+// another program's) goes nowhere.
 Destination DestinationOf(std::string_view url, bool userGesture);
 
 // A new window the view let go on opens outside: a web address in the
@@ -35,8 +38,12 @@ std::string WithoutAttachments(std::string_view mailto);
 // like); 0 otherwise.
 int RefusedPort(std::string_view url);
 
+// What a page sent (an address, a reason) as it may stand in a diagnostic
+// line: control characters replaced, and cut after a few hundred bytes.
+std::string ForLine(std::string_view text);
+
 // An answer that the engine would save rather than show: sent as an
 // attachment, or of a type it cannot show. No such answer replaces a page.
 bool IsSaveOnly(std::string_view contentDisposition, bool typeShown);
 
-}  // namespace browser::webkit
+}  // namespace browser::page_rules

@@ -1,12 +1,13 @@
-// How often a view brings its page back by itself after the engine's web
-// process died: a few times in a row, then no more until a while has passed,
-// so that a page that kills its process every time is not loaded for ever.
+// How often a view brings its page back by itself after it died (its web
+// process ended, or its script hung and was stopped): a few times in a row,
+// then no more until a while has passed, so that a page that dies every time
+// is not loaded for ever.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 
-namespace browser::webkit {
+namespace browser::page_rules {
 
 class ReloadBudget {
  public:
@@ -25,4 +26,4 @@ class ReloadBudget {
   std::deque<std::int64_t> recent_;
 };
 
-}  // namespace browser::webkit
+}  // namespace browser::page_rules

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace browser::webkit {
+namespace browser::page_rules {
 
 // `url` could not be loaded for `reason` (the engine's own words). A web
 // address is tried again every kRetrySeconds: by the page itself (and by a
@@ -19,4 +19,4 @@ std::string CrashedPage(const std::string& url);
 // `text` as HTML text or as a quoted attribute value.
 std::string HtmlEscaped(const std::string& text);
 
-}  // namespace browser::webkit
+}  // namespace browser::page_rules
