@@ -164,6 +164,7 @@ TEST_F(GameWindowTest, TheTitleBarHasABlackOutlineAndTheStripInside) {
 }
 
 TEST_F(GameWindowTest, MaximisingWithATaskbarFillsTheWorkAreaAndTheViewBelowTheTitleBar) {
+  if (!desk::KeepsBorderlessWindowsMaximised()) GTEST_SKIP() << "this desktop does not keep the window maximised";
   desk::SetWorkArea({0, 0, 1920, 1040});
   RECT maximized{}, view{}, restored{};
   bool zoomed = false;
@@ -192,8 +193,9 @@ TEST_F(GameWindowTest, MaximisingWithATaskbarFillsTheWorkAreaAndTheViewBelowTheT
 // Maximised, the title bar is painted anew across its width: the outline's
 // right-hand side of the normal size does not stay behind inside it.
 TEST_F(GameWindowTest, MaximisedTheTitleBarIsOutlinedAtItsNewEdgeOnly) {
-  host_.SetWorkArea({0, 0, 1920, 1040});
-  gdi::Surface seen;
+  if (!desk::KeepsBorderlessWindowsMaximised()) GTEST_SKIP() << "this desktop does not keep the window maximised";
+  desk::SetWorkArea({0, 0, 1920, 1040});
+  desk::Image seen;
   int normalWidth = 0, width = 0;
   Then([&] { OpenGame(); });
   Then([&] {
@@ -201,20 +203,22 @@ TEST_F(GameWindowTest, MaximisedTheTitleBarIsOutlinedAtItsNewEdgeOnly) {
     PressButton(IDC_GAME_MAXIMIZE);
   });
   Then([&] {
-    seen = host_.Capture(GameWindow());
+    seen = desk::Capture(GameWindow());
     width = Width(WindowRect(GameWindow()));
     EndProgram();
   });
   RunLauncher();
-  ASSERT_FALSE(seen.empty());
+  ASSERT_GT(seen.width, 0);
   ASSERT_GT(width, normalWidth);
+  ASSERT_LE(width, seen.width);
   for (int y = 22; y < 26; ++y) {
-    EXPECT_NE(seen.Pixel(normalWidth - 1, y) & 0xFFFFFF, 0u) << "row " << y;
-    EXPECT_EQ(seen.Pixel(width - 1, y) & 0xFFFFFF, 0u) << "row " << y;
+    EXPECT_NE(seen.Pixel(normalWidth - 1, y), 0u) << "row " << y;
+    EXPECT_EQ(seen.Pixel(width - 1, y), 0u) << "row " << y;
   }
 }
 
 TEST_F(GameWindowTest, ADoubleClickOnTheTitleBarTogglesAndSwapsTheMaximiseIcons) {
+  if (!desk::KeepsBorderlessWindowsMaximised()) GTEST_SKIP() << "this desktop does not keep the window maximised";
   bool afterFirst = false, afterSecond = true;
   std::vector<COLORREF> restoreLook, maximiseLook;
   Then([&] { OpenGame(); });
@@ -316,6 +320,7 @@ TEST_F(GameWindowTest, AltF4OnTheGameWindowAsksLikeTheCloseButton) {
 }
 
 TEST_F(GameWindowTest, ToTheTrayAndBackWithALeftPressComesBackNormalWithTheMaximiseLook) {
+  if (!desk::KeepsBorderlessWindowsMaximised()) GTEST_SKIP() << "this desktop does not keep the window maximised";
   bool hidden = false, entry = true, iconShown = false, restoredNormal = false, iconGone = false;
   HICON look = nullptr;
   HWND game = nullptr;

@@ -163,6 +163,11 @@ Count LiveKernelHandles();
 long HeldMemoryKiB();
 // The cursor the platform shows now.
 HCURSOR Cursor();
+// Whether the desktop keeps a window without a sizing border maximised: our
+// layer and Windows do; Wine on an X window manager does not (it fixes the
+// window's X size, the window manager refuses to maximise it, and Wine takes
+// that for a restore), which windows_game_maximise shows on Wine's own desktop.
+bool KeepsBorderlessWindowsMaximised();
 
 // ---- The browser's URL cache as the platform keeps it, and its cookies.
 // Entries and cookies a test puts there are its own: the session removes them.

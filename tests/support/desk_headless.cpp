@@ -150,6 +150,7 @@ void SetNotificationArea(bool shown) {
   Host().SetTray(shown ? host::NotifyIconShown::XEmbedTray : host::NotifyIconShown::Nowhere);
 }
 std::vector<HWND> TopLevelWindows() { return user::TheDesktop().topLevels; }
+bool KeepsBorderlessWindowsMaximised() { return true; }
 
 Image Capture(HWND topLevel) {
   gdi::Surface seen = Host().Capture(topLevel);

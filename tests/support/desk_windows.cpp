@@ -582,6 +582,11 @@ long HeldMemoryKiB() {
 }
 HCURSOR Cursor() { return ::GetCursor(); }
 
+bool KeepsBorderlessWindowsMaximised() {
+  HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
+  return !(ntdll && ::GetProcAddress(ntdll, "wine_get_version"));
+}
+
 // Through the platform's own cache: a file for the entry, committed with
 // its headers.
 void PutInUrlCache(const std::string& url, std::size_t headerBytes) {
