@@ -40,5 +40,7 @@ InstalledDesktop::~InstalledDesktop() {
 
 std::unique_ptr<InstalledDesktop> InstallDesktop(int* argc, char*** argv) {
   auto host = std::make_unique<host::GtkHost>(argc, argv);
+  // While the first window is made: the views take the engine after it.
+  browser::webkit::BeginLoadingModule();
   return std::make_unique<InstalledDesktop>(std::move(host), std::make_unique<browser::webkit::DeferredCacheStore>());
 }
