@@ -15,24 +15,6 @@
 #include <gdk/gdkx.h>
 
 namespace host {
-namespace {
-
-// GTK sets much of itself up at its first window: its theme, GIO's file
-// layer, libX11's cursor library (at the first 1-bit pixmap). Some of that
-// opens libraries, which would wait beside the first frame while the
-// engine's module loads (the dynamic loader holds its lock through a load):
-// done now, with a window made and thrown away, it costs the first frame
-// nothing more.
-void SetUpGtkNow() {
-  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_widget_realize(window);
-  gtk_widget_destroy(window);
-  Display* display = gdk_x11_display_get_xdisplay(gdk_display_get_default());
-  XFreePixmap(display, XCreatePixmap(display, DefaultRootWindow(display), 1, 1, 1));
-}
-
-}  // namespace
-
 // The layer's pixels are GDK's application pixels: on a screen of scale n each
 // one is n x n pixels of the device, and GDK converts places and input.
 GtkHost::GtkHost(int* argc, char*** argv) : impl_(std::make_unique<Impl>()) {
@@ -44,7 +26,6 @@ GtkHost::GtkHost(int* argc, char*** argv) : impl_(std::make_unique<Impl>()) {
     std::fprintf(stderr, "velnariquorleth: cannot open the X display %s\n", display ? display : "(unset)");
     std::exit(1);
   }
-  SetUpGtkNow();
   impl_->trace = Tracing();
   TraceStep("display open");
 }
