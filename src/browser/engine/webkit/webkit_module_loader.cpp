@@ -37,6 +37,10 @@ struct Loaded {
   std::string failure;  // why there is no module
 };
 
+// The engine's libraries that open modules from their constructors: libsoup
+// (it looks for an older libsoup in the process).
+constexpr const char* kOpeningModules[] = {"libsoup-3.0.so.0"};
+
 // WebKit reserves address space for its script engine at its first use, and
 // where the process may not have enough it ends the process (WebKitGTK 2.50:
 // below about 5.7 GiB). Under a smaller limit the engine is not loaded.
@@ -61,7 +65,7 @@ Loaded Load() {
   library.failure = AddressSpaceTooSmall();
   if (library.failure.empty()) {
     host::TraceStep("module open");
-    library = OpenLibrary(file, kModuleEntry);
+    library = OpenLibrary(file, kModuleEntry, kOpeningModules);
     host::TraceStep("module opened");
   }
   if (!library.entry) {
