@@ -54,6 +54,7 @@ GAME_TITLE_H = 27
 PLAYER = "bench"
 TIMEOUT = 90  # seconds for any one screen, on a loaded machine
 SETTLE = 3.0  # seconds a shown page is left before its memory is read
+PAUSE = 1.0  # seconds between one program's end and the next one's start
 
 # How alike a screen must be to its picture: share of pixels, tolerance per
 # channel: all but a caret's blink or an ember's flight.
@@ -95,8 +96,12 @@ class Watch:
         return self.pid
 
     def stop(self):
+        """Ends the program, and leaves the machine a moment to settle (the
+        ended tree's memory freed, the X server's windows gone) so that the
+        next start does not pay for this one's end."""
         self.ask("stop")
         self.pid = None
+        time.sleep(PAUSE)
 
     def click(self, x, y):
         self.mark = float(self.ask("click", x, y).split()[1])
@@ -206,8 +211,9 @@ def process_name(pid):
 
 def pss(root):
     """{process name: PSS in KiB} of everything below `root` (the screen
-    watcher, which the programs' helpers cannot escape), and the total."""
-    parts = {}
+    watcher, which the programs' helpers cannot escape), and the total. A
+    name several processes share is given with their count ("name x2")."""
+    kib_of, count_of = {}, {}
     for p in tree(root)[1:]:
         try:
             with open(f"/proc/{p}/smaps_rollup") as f:
@@ -215,24 +221,55 @@ def pss(root):
             name = process_name(p)
         except (OSError, StopIteration):
             continue
-        parts[name] = parts.get(name, 0) + kib
+        kib_of[name] = kib_of.get(name, 0) + kib
+        count_of[name] = count_of.get(name, 0) + 1
+    parts = {(name if count_of[name] == 1 else f"{name} x{count_of[name]}"): kib for name, kib in kib_of.items()}
     return parts, sum(parts.values())
 
 
-def settled_pss(root, timeout=30):
+# The engine's libraries: a process elsewhere on the machine that maps them
+# (another program's web view, a test beside us) takes a share of their pages,
+# and every PSS read meanwhile comes out too low.
+ENGINE_LIBRARIES = ("libwebkit2gtk-4.1.so", "libjavascriptcoregtk-4.1.so")
+
+
+def foreign_engine_users(root):
+    """Processes outside the tree below `root` that map the engine's libraries."""
+    ours = set(tree(root))
+    found = []
+    for name in os.listdir("/proc"):
+        if not name.isdigit() or int(name) in ours:
+            continue
+        try:
+            with open(f"/proc/{name}/maps") as f:
+                if any(lib in line for line in f for lib in ENGINE_LIBRARIES):
+                    found.append(int(name))
+        except OSError:
+            pass
+    return found
+
+
+def settled_pss(root, timeout=30, quiet_wait=120):
     """pss() once the tree's total has stopped moving (two reads a second
     apart within 1 %): a page just shown still decodes, lays out and
-    collects for a while, the longer the busier the machine."""
+    collects for a while, the longer the busier the machine. Read while no
+    process outside the tree maps the engine's libraries, waiting for such a
+    moment up to `quiet_wait` seconds; the parts say how many did if one
+    never came: the third value."""
     time.sleep(SETTLE)
+    quiet_deadline = time.monotonic() + quiet_wait
+    while foreign_engine_users(root) and time.monotonic() < quiet_deadline:
+        time.sleep(0.5)
     parts, total = pss(root)
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         time.sleep(1.0)
         newer_parts, newer = pss(root)
         if abs(newer - total) <= total / 100:
-            return newer_parts, newer
+            parts, total = newer_parts, newer
+            break
         parts, total = newer_parts, newer
-    return parts, total
+    return parts, total, len(foreign_engine_users(root))
 
 
 def window_of(pid, name=None, timeout=TIMEOUT, exclude=()):
@@ -525,6 +562,7 @@ class Bench:
         r = {k: [] for k in keys}
         parts = {name: [] for name in ["launcher"] + self.peers}
         loads = []
+        crowded = 0  # reads taken while another process mapped the engine
         root = self.w.proc.pid
         for i in range(self.a.runs):
             load_before = os.getloadavg()[0]
@@ -536,9 +574,10 @@ class Bench:
                     raise RuntimeError(f"run {i + 1}: the launcher's {'frame' if frame is None else 'page'} did not show")
                 r["launcher_frame"].append(frame)
                 r["launcher_page"].append(page)
-                shares, total = settled_pss(root)
+                shares, total, others = settled_pss(root)
                 r["launcher_pss"].append(total)
                 parts["launcher"].append(shares)
+                crowded += others > 0
                 if self.log_in():
                     r["hand_over"].append(self.hand_over())
                 self.w.stop()
@@ -552,9 +591,10 @@ class Bench:
                     self.start_peer(peer, p)
                     r[f"{peer}_frame"].append(self.w.wait_change(self.window[peer], desktop, WHOLE))
                     r[f"{peer}_page"].append(self.w.wait(self.window[peer], f"{peer}-login", WHOLE))
-                    shares, total = settled_pss(root)
+                    shares, total, others = settled_pss(root)
                     r[f"{peer}_pss"].append(total)
                     parts[peer].append(shares)
+                    crowded += others > 0
                     self.w.stop()
             if self.surf_game_box:
                 with Profile() as p:
@@ -565,17 +605,22 @@ class Bench:
             print(f"run {i + 1} (load {loads[-1][0]:.1f} -> {loads[-1][1]:.1f}): " +
                   ", ".join(f"{k} {v[-1]:.0f}" for k, v in r.items() if v and v[-1] is not None),
                   file=sys.stderr, flush=True)
-        return r, parts, loads
+        return r, parts, loads, crowded
 
     def trips(self):
-        """PSS with the login page shown, and again after the trips."""
+        """PSS with the login page shown: before the trips, after the first
+        (a first game brings in for good what the next ones reuse) and after
+        the last."""
         times = []
         root = self.w.proc.pid
+        first = first_parts = None
+        crowded = 0
         with Profile() as p:
             self.start_launcher(p)
             if self.w.wait(self.view, "login", WHOLE) is None:
                 raise RuntimeError("trips: the login page did not show")
-            before_parts, before = settled_pss(root)
+            before_parts, before, others = settled_pss(root)
+            crowded += others > 0
             for n in range(self.a.trips):
                 if not self.log_in():
                     raise RuntimeError(f"trip {n + 1}: the lobby did not show")
@@ -585,10 +630,14 @@ class Bench:
                 times.append(t)
                 if not self.back_to_login(self.game):
                     raise RuntimeError(f"trip {n + 1}: the login page did not come back")
-            after_parts, after = settled_pss(root)
+                if n == 0:
+                    first_parts, first, others = settled_pss(root)
+                    crowded += others > 0
+            after_parts, after, others = settled_pss(root)
+            crowded += others > 0
             self.w.stop()
-        return {"before": before, "after": after, "before_parts": before_parts, "after_parts": after_parts,
-                "hand_over": times}
+        return {"before": before, "first": first, "after": after, "before_parts": before_parts,
+                "first_parts": first_parts, "after_parts": after_parts, "hand_over": times, "crowded": crowded}
 
 
 def started_at(pid):
@@ -635,12 +684,13 @@ def main():
             print(f"{at:8.1f} ms  {click:>11}  {step}")
         print(f"load average {os.getloadavg()[0]:.1f}")
         return 0
-    r, parts, loads = bench.measure()
+    r, parts, loads, crowded = bench.measure()
     trips = bench.trips() if args.trips > 0 else None
     load_after = os.getloadavg()
 
     result = {"runs": args.runs, "load": [round(load_before[0], 1), round(load_after[0], 1)],
               "run_loads": [[round(a, 1), round(b, 1)] for a, b in loads], "peers": bench.peers, "samples": r,
+              "crowded_reads": crowded,
               "pss_parts": parts, "trips": trips}
     for key, values in r.items():
         result[key] = median(values)
@@ -670,6 +720,8 @@ def main():
     print(f"  exec -> login page, launcher:     {ms(result['launcher_page'])}  (runs: {runs('launcher_page')})")
     for peer in bench.peers:
         print(f"  exec -> login page, {peer + ':':13} {ms(result[peer + '_page'])}  (runs: {runs(peer + '_page')})")
+    if crowded:
+        print(f"  ({crowded} memory reads were taken while another process mapped the engine: too low)")
     print(f"  PSS, login page, launcher:        {mib(result['launcher_pss'])}  (runs: {runs('launcher_pss')} KiB)")
     shares("launcher")
     for peer in bench.peers:
@@ -680,9 +732,13 @@ def main():
         print(f"  exec -> game page, surf_nc:       {ms(result['surf_nc_game'])}  (runs: {runs('surf_nc_game')})")
     if trips:
         print(f"  PSS after {args.trips} trips:              {mib(trips['after'])} (before: {mib(trips['before'])}; "
-              f"hand-overs on the way: median {ms(median(trips['hand_over']))})")
-        for name in sorted(set(trips["before_parts"]) | set(trips["after_parts"])):
-            print(f"      {name}: {mib(trips['before_parts'].get(name))} -> {mib(trips['after_parts'].get(name))}")
+              f"after the first: {mib(trips['first'])}; hand-overs on the way: median {ms(median(trips['hand_over']))})")
+        if trips["crowded"]:
+            print(f"      ({trips['crowded']} of its reads taken while another process mapped the engine)")
+        first_parts = trips["first_parts"] or {}
+        for name in sorted(set(trips["before_parts"]) | set(first_parts) | set(trips["after_parts"])):
+            print(f"      {name}: {mib(trips['before_parts'].get(name))} -> {mib(first_parts.get(name))} -> "
+                  f"{mib(trips['after_parts'].get(name))}")
     if not args.pictures:
         shutil.rmtree(bench.pictures, ignore_errors=True)
     return 0
