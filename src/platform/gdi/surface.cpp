@@ -55,12 +55,18 @@ Surface::Surface(int width, int height, RowOrder order)
 }
 
 void Surface::Fill(std::uint32_t value) {
-  std::fill_n(memory_.get(), static_cast<std::size_t>(width_) * height_, value);
+  std::fill_n(Memory(), static_cast<std::size_t>(width_) * height_, value);
 }
 
 void Surface::Resize(int width, int height, std::uint32_t fill) {
   if (width == width_ && height == height_) return;
   Surface next(width, height, order_);
+  // Nothing to keep of a surface never drawn into (a window sized before
+  // its first paint): its rows would only be read in, zeros, and copied.
+  if (untouched_ && fill == 0) {
+    *this = std::move(next);
+    return;
+  }
   if (fill != 0) next.Fill(fill);
   int w = std::min(width_, next.width_);
   int h = std::min(height_, next.height_);
