@@ -18,7 +18,9 @@ from /proc, with the launcher and its peers side by side:
   cookie, in a new window of the game page's size.
 
 Every start gets a fresh profile (HOME and XDG folders, Chromium's user data
-folder). Runs are interleaved, so that every program sees the same machine;
+folder) and finds its program's files in the page cache (they are read
+through first: this machine pages out what was not used for a few seconds).
+Runs are interleaved, so that every program sees the same machine;
 figures are medians, and the load average is read before and after each
 run. A picture of each awaited screen is taken once, in an unmeasured
 warm-up run, when it has settled; a measured run has reached that screen
@@ -249,6 +251,37 @@ def foreign_engine_users(root):
     return found
 
 
+def mapped_files(root):
+    """The regular files the processes below `root` map: a program's
+    executable, libraries and data."""
+    files = set()
+    for p in tree(root)[1:]:
+        try:
+            with open(f"/proc/{p}/maps") as f:
+                for line in f:
+                    parts = line.split(None, 5)
+                    if len(parts) == 6 and parts[5].startswith("/") and not parts[5].rstrip().endswith("(deleted)"):
+                        files.add(parts[5].rstrip())
+        except OSError:
+            pass
+    return sorted(f for f in files if os.path.isfile(f))
+
+
+def read_through(files):
+    """Reads the files, so that a start finds them in the page cache: this
+    machine's memory monitor pages out what a program left unused for some
+    seconds, and a start between two measured ones of the same program
+    would otherwise pay for the disk (the bare window's few pages stay,
+    the launcher's own files went)."""
+    for name in files:
+        try:
+            with open(name, "rb") as f:
+                while f.read(4 << 20):
+                    pass
+        except OSError:
+            pass
+
+
 def settled_pss(root, timeout=30, quiet_wait=120):
     """pss() once the tree's total has stopped moving (two reads a second
     apart within 1 %): a page just shown still decodes, lays out and
@@ -345,13 +378,19 @@ class Bench:
         self.window = {}  # peer -> its window's rectangle on screen
         self.peer_log = os.path.join(self.pictures, "peers.log")  # the browsers' chatter
         self.game_box = self.surf_game_box = None
+        self.files = {}  # program -> the files its tree mapped in the warm-up
 
-    # ---- starts ---------------------------------------------------------
+    def note_files(self, program):
+        self.files[program] = mapped_files(self.w.proc.pid)
+
+    # ---- starts (each with its files read through first) --------------------
     def start_launcher(self, profile, extra=None):
+        read_through(self.files.get("launcher", []))
         env = dict(profile.env, **dict(v.split("=", 1) for v in self.a.launcher_env), **(extra or {}))
         return self.w.start([self.a.launcher, "cc"], env, profile.root)
 
     def start_baseline(self, profile):
+        read_through(self.files.get("baseline", []))
         return self.w.start([self.a.baseline, str(self.launcher_size[0]), str(self.launcher_size[1])], profile.env,
                             profile.root)
 
@@ -378,6 +417,7 @@ class Bench:
         return self.w.start(argv, profile.env, profile.root, output=self.peer_log)
 
     def start_peer(self, peer, profile):
+        read_through(self.files.get(peer, []))
         if peer == CHROMIUM:
             return self.start_chromium(profile, self.login_url)
         return self.start_surf(profile, self.login_url, composited=peer == SURF)
@@ -462,6 +502,7 @@ class Bench:
             self.game_box = moon_box(gx, gy + GAME_TITLE_H, *self.page_size)
             if not self.w.settled(self.game_box, "game", lambda pic: moon_shown(self.w, pic, self.game_box), GAME):
                 raise RuntimeError("the game page did not settle")
+            self.note_files("launcher")
             self.back_to_login(self.game)
             self.w.stop()
 
@@ -472,6 +513,7 @@ class Bench:
             if not self.w.settled(self.baseline_band, "baseline", lambda pic: self.w.pixel(pic, 10, 10)[0] > 100,
                                   WHOLE):
                 raise RuntimeError("the bare window did not show")
+            self.note_files("baseline")
             self.w.stop()
 
         for peer in self.peers:
@@ -484,6 +526,7 @@ class Bench:
                 if not self.w.settled(self.window[peer], f"{peer}-login",
                                       lambda pic: gold_button_shown(self.w, pic), WHOLE):
                     raise RuntimeError(f"{peer}'s login page did not settle")
+                self.note_files(peer)
                 self.w.stop()
             # What its window's place shows before it starts: the desktop.
             time.sleep(1.0)
@@ -598,6 +641,7 @@ class Bench:
                     self.w.stop()
             if self.surf_game_box:
                 with Profile() as p:
+                    read_through(self.files.get(SURF_NC, []))
                     self.start_surf(p, self.game_url, composited=False, argv0="surf-game", cookie=True)
                     r["surf_nc_game"].append(self.w.wait(self.surf_game_box, "surf-game", GAME))
                     self.w.stop()
