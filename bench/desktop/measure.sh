@@ -6,7 +6,7 @@
 # BENCH_PICTURES=DIR keeps the pictures of the awaited screens there;
 # BENCH_TRACE=SECONDS traces one start instead (see desktop_bench.py);
 # BENCH_LAUNCHER_ENV=NAME=VALUE is set for the launcher only, BENCH_SURF_ENV
-# for surf only.
+# for both surf rows.
 # BUILD_DIR holds velnariquorleth, and bench/screenwatch and bench/bare_window.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -17,14 +17,15 @@ build=$(cd "${1:?usage: measure.sh BUILD_DIR [runs] [trips] [results.json]}" && 
 runs=${2:-5}
 trips=${3:-20}
 out=${4:-}
-e2e_require surf
+e2e_require surf chromium
 for program in velnariquorleth bench/screenwatch bench/bare_window; do
   [ -x "$build/$program" ] || { echo "no $build/$program: build it first"; exit 1; }
 done
 
 # surf's windows get the sizes of the pages they are set beside: the login
 # view's, and the game page's (the game window is 3/4 of the work area's
-# width and 0.65 of that high, its title bar 27 rows).
+# width and 0.65 of that high, its title bar 27 rows); Chromium is told its
+# place and size on its command line.
 screen=1920x1080
 E2E_SCREEN=${screen}x24
 width=${screen%x*}
@@ -39,6 +40,6 @@ e2e_start_desktop || exit 1
 E2E_SOURCE_DIR=$root e2e_start_own_site || exit 1
 
 python3 "$here/desktop_bench.py" --launcher "$build/velnariquorleth" --baseline "$build/bench/bare_window" \
-  --screenwatch "$build/bench/screenwatch" --site "http://127.0.0.1:$E2E_SITE_PORT" --runs "$runs" --trips "$trips" \
+  --screenwatch "$build/bench/screenwatch" --surf "$(command -v surf)" --chromium "$(command -v chromium)" --site "http://127.0.0.1:$E2E_SITE_PORT" --runs "$runs" --trips "$trips" \
   ${out:+--out "$out"} ${BENCH_PICTURES:+--pictures "$BENCH_PICTURES"} ${BENCH_TRACE:+--trace "$BENCH_TRACE"} \
   ${BENCH_LAUNCHER_ENV:+--launcher-env "$BENCH_LAUNCHER_ENV"} ${BENCH_SURF_ENV:+--surf-env "$BENCH_SURF_ENV"}

@@ -18,13 +18,21 @@
  *                           pixels are within TOLERANCE (per channel) of REF,
  *                           a binary PPM of the same size
  *                           -> "matched MS" (since the mark) or "timeout"
+ *   waitchange X Y W H REF FRACTION TOLERANCE TIMEOUT_S
+ *                           the same, until more than FRACTION of them are
+ *                           not (REF: what was there before the program)
+ *                           -> "changed MS" or "timeout"
  *   capture X Y W H FILE    the rectangle as a binary PPM -> "captured"
  *   likeness A B TOLERANCE  the share of alike pixels of two PPMs of one size
  *                           -> "likeness SHARE"
  *   film X Y W H SECONDS DIR  a picture of the rectangle each time it changes,
  *                           named by ms since the mark -> "filmed COUNT"
  *   stop                    ends the started program's process group
- *                           (TERM, then KILL after 10 s) -> "stopped"
+ *                           (TERM, then KILL after 10 s), and KILLs whatever
+ *                           it left running outside that group -> "stopped"
+ * Every process a started program starts stays below this one (it is their
+ * subreaper), so the program's whole tree is this process's descendants,
+ * however they detach.
  * Usage: screenwatch (on a running X display) */
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
@@ -38,7 +46,9 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <dirent.h>
 #include <sys/ipc.h>
+#include <sys/prctl.h>
 #include <sys/shm.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -183,6 +193,57 @@ static double Likeness(const Picture *a, const Picture *b, int tolerance) {
   return (double)alike / (double)n;
 }
 
+/* Kills every process below this one: what a program left running after its
+ * group ended (one that made a session or group of its own). Returns how many
+ * it found. */
+static int KillDescendants(void) {
+  enum { kMaxProcs = 65536 };
+  static pid_t pids[kMaxProcs], parents[kMaxProcs];
+  int count = 0;
+  DIR *proc = opendir("/proc");
+  if (!proc) return 0;
+  for (struct dirent *e; (e = readdir(proc)) && count < kMaxProcs;) {
+    char path[300], stat[512];
+    if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
+    snprintf(path, sizeof path, "/proc/%s/stat", e->d_name);
+    FILE *f = fopen(path, "r");
+    if (!f) continue;
+    size_t n = fread(stat, 1, sizeof stat - 1, f);
+    fclose(f);
+    stat[n] = '\0';
+    char *close = strrchr(stat, ')');
+    int ppid;
+    if (!close || sscanf(close + 1, " %*c %d", &ppid) != 1) continue;
+    pids[count] = atoi(e->d_name);
+    parents[count++] = ppid;
+  }
+  closedir(proc);
+  /* Marks descendants of ours, level by level. */
+  static char below[kMaxProcs];
+  memset(below, 0, sizeof below);
+  int found = 0;
+  for (int grew = 1; grew;) {
+    grew = 0;
+    for (int i = 0; i < count; i++) {
+      if (below[i]) continue;
+      int mine = parents[i] == getpid();
+      for (int j = 0; j < count && !mine; j++) mine = below[j] && pids[j] == parents[i];
+      if (mine) below[i] = grew = 1;
+    }
+  }
+  for (int i = 0; i < count; i++)
+    if (below[i]) {
+      kill(pids[i], SIGKILL);
+      found++;
+    }
+  return found;
+}
+
+static void ReapAll(void) {
+  while (waitpid(-1, NULL, WNOHANG) > 0) {
+  }
+}
+
 static void Stop(void) {
   if (child <= 0) return;
   kill(-child, SIGTERM);
@@ -196,6 +257,12 @@ static void Stop(void) {
     usleep(10000);
   }
   kill(-child, SIGKILL); /* what it left behind in its group */
+  /* and outside it: a browser's helpers may have made groups of their own */
+  for (double end = Now() + 10; KillDescendants() > 0 && Now() < end;) {
+    usleep(10000);
+    ReapAll();
+  }
+  ReapAll();
   child = -1;
 }
 
@@ -238,7 +305,8 @@ static void Click(int x, int y) {
   Reply("clicked %.6f", mark);
 }
 
-static void Wait(char **f) {
+/* Waits until the rectangle is like REF (until = 1) or no longer is (0). */
+static void Wait(char **f, int until) {
   int x = atoi(f[1]), y = atoi(f[2]), w = atoi(f[3]), h = atoi(f[4]);
   Picture ref = {0}, now = {0};
   if (!ReadPpm(f[5], &ref) || ref.width != w || ref.height != h) {
@@ -246,14 +314,14 @@ static void Wait(char **f) {
     FreePicture(&ref);
     return;
   }
-  double fraction = atof(f[6]);
+  double fraction = until ? atof(f[6]) : 1.0 - atof(f[6]);
   int tolerance = atoi(f[7]);
   double deadline = Now() + atof(f[8]);
   for (;;) {
     double at = Now();
-    if (Grab(x, y, w, h, &now) && Likeness(&now, &ref, tolerance) >= fraction) {
+    if (Grab(x, y, w, h, &now) && (Likeness(&now, &ref, tolerance) >= fraction) == until) {
       /* The pixels were there when the grab was asked for, at the latest. */
-      Reply("matched %.1f", (at - mark) * 1000);
+      Reply("%s %.1f", until ? "matched" : "changed", (at - mark) * 1000);
       break;
     }
     if (at > deadline) {
@@ -315,6 +383,7 @@ int main(void) {
     return 1;
   }
   root = DefaultRootWindow(display);
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
   int major, minor;
   Bool pixmaps;
   useShm = XShmQueryVersion(display, &major, &minor, &pixmaps);
@@ -354,7 +423,9 @@ int main(void) {
     } else if (!strcmp(command, "click") && count == 3) {
       Click(atoi(fields[1]), atoi(fields[2]));
     } else if (!strcmp(command, "wait") && count == 9) {
-      Wait(fields);
+      Wait(fields, 1);
+    } else if (!strcmp(command, "waitchange") && count == 9) {
+      Wait(fields, 0);
     } else if (!strcmp(command, "capture") && count == 6) {
       Capture(fields);
     } else if (!strcmp(command, "film") && count == 7) {

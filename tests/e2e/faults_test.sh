@@ -3,7 +3,8 @@
 # own: the login server down at start and back, a login page held back, a
 # page handing over a URL of 100,000 characters or with bytes that are not
 # UTF-8, a game page looping for ever in script, and the engine's web process
-# killed under the login page and under the game page.
+# killed under the login page, under the game page, and (the game view's,
+# started ahead) before the server is picked.
 # Usage: faults_test.sh path/to/velnariquorleth
 # FAULTS_KILLED_ROUNDS=N runs only the two killed-process roads, N times over
 # (by hand, to catch what happens once in many rounds).
@@ -186,6 +187,37 @@ killed_game_road() {
   check "killed game: Alt+F4 ends the launcher" alt_f4_ends_launcher
 }
 
+# ==== The game view's web process, started ahead once the player uses the
+# login page, dies before a server is picked: the game page still opens, in a
+# process of its own, and the login view's process goes on.
+killed_ahead_road() {
+  local pid
+  check "killed ahead: a launcher starts" fresh_launcher || return 1
+  check "killed ahead: the login page is shown" wait_until 60 login_page_shown
+  login_processes=$(web_processes)
+  check "killed ahead: at rest the launcher has one web process" test "$(wc -w <<<"$login_processes")" = 1
+  e2e_log_mark
+  check "killed ahead: logging in reaches the lobby" login ahead
+  ahead() { web_processes | grep -vxF "$login_processes"; }
+  check "killed ahead: the game view's process has started ahead" wait_until 20 eval '[ -n "$(ahead)" ]'
+  ahead_processes=$(ahead)
+  for pid in $ahead_processes; do kill -KILL "$pid"; done
+  ahead_gone() { for pid in $ahead_processes; do e2e_gone "$pid" || return 1; done; }
+  wait_until 10 ahead_gone
+  e2e_log_mark
+  xdotool mousemove $(view_point $(server_at 3)) click 1
+  check "killed ahead: a game window opens" wait_until 20 find_game
+  check "killed ahead: the game page is asked for" wait_until 20 e2e_logged "GET /game\?server_id=3 200 player=ahead$"
+  check "killed ahead: and drawn" wait_until 60 page_shown
+  game_processes=$(web_processes | grep -vxF "$login_processes")
+  check "killed ahead: the game view has a web process of its own" test -n "$game_processes"
+  for pid in $login_processes; do check "killed ahead: the login view's process lives on" e2e_alive "$pid"; done
+  e2e_log_mark
+  check "killed ahead: close and Yes bring the launcher back" leave_game
+  check "killed ahead: the login page is shown" wait_until 20 login_page_shown
+  check "killed ahead: Alt+F4 ends the launcher" alt_f4_ends_launcher
+}
+
 if [ -n "${FAULTS_KILLED_ROUNDS:-}" ]; then
   e2e_start_own_site || exit 1
   for ((round = 1; round <= FAULTS_KILLED_ROUNDS; round++)); do
@@ -194,6 +226,8 @@ if [ -n "${FAULTS_KILLED_ROUNDS:-}" ]; then
     cp "$e2e_tmp/launcher.err" "$artifacts/round-$round-login.err"
     killed_game_road
     cp "$e2e_tmp/launcher.err" "$artifacts/round-$round-game.err"
+    killed_ahead_road
+    cp "$e2e_tmp/launcher.err" "$artifacts/round-$round-ahead.err"
   done
   e2e_finish
   exit
@@ -318,5 +352,6 @@ check "loop: logging in reaches the lobby" login after-loop
 
 killed_login_road
 killed_game_road
+killed_ahead_road
 
 e2e_finish

@@ -13,8 +13,8 @@
 #   fault page, a retry and a line on stderr for each failed load;
 # - a login page that redirects to a local file ends in the launcher's own
 #   page, and the launcher stays usable;
-# - where the browser engine cannot be loaded (too little memory, or no
-#   module), the view says why.
+# - where the browser engine cannot be loaded (too little address space, or
+#   no module), the view says why.
 # Usage: hostile_pages_test.sh path/to/velnariquorleth
 set -u
 program=${1:?usage: hostile_pages_test.sh VELNARIQUORLETH}
@@ -235,8 +235,8 @@ check "redirect to a file: Alt+F4 ends the launcher" alt_f4_ends_launcher
 faults reset=1
 
 # ==== The browser engine cannot be loaded: the view says why, in place of
-# the login page. Too little memory for it (the limit leaves room for the
-# launcher itself), then a program without its module beside it.
+# the login page. Too little address space for it (the limits leave room for
+# the launcher itself), then a program without its module beside it.
 # Our dark page with light text across the middle of the view.
 notice_shown() {
   local c r g b
@@ -247,15 +247,17 @@ notice_shown() {
   done < <(e2e_colours $(view_point 100 120) 390 120)
   return 1
 }
-# 384 MiB of address space: the launcher runs in it, the engine's libraries
-# do not fit (seen: 300 to 450 MiB; past 500, WebKit itself aborts).
-ENGINE_MEMORY_LIMIT_MIB=${ENGINE_MEMORY_LIMIT_MIB:-384}
-fresh_launcher prlimit --as=$((ENGINE_MEMORY_LIMIT_MIB << 20)) -- "$program" || exit 1
-check "little memory: the engine cannot be loaded, said on stderr" \
-  wait_until 30 said "velnariquorleth: cannot load the browser engine: "
-check "little memory: the view says so" wait_until 20 notice_shown
-e2e_screenshot "$artifacts/hostile-no-engine-memory.png"
-check "little memory: Alt+F4 ends the launcher" alt_f4_ends_launcher
+# Address space the engine cannot run in, though the launcher alone can: 384
+# MiB, and 2 GiB, in which WebKit's libraries would load and it would end the
+# whole process at its first use (it needs about 6 GiB).
+for limit_mib in 384 2048; do
+  fresh_launcher prlimit --as=$((limit_mib << 20)) -- "$program" || exit 1
+  check "$limit_mib MiB: the engine is not loaded, said on stderr" \
+    wait_until 30 said "velnariquorleth: cannot load the browser engine: "
+  check "$limit_mib MiB: the view says so" wait_until 20 notice_shown
+  e2e_screenshot "$artifacts/hostile-no-engine-$limit_mib.png"
+  check "$limit_mib MiB: Alt+F4 ends the launcher" alt_f4_ends_launcher
+done
 
 mkdir -p "$e2e_tmp/alone"
 cp "$program" "$e2e_tmp/alone/velnariquorleth"

@@ -22,6 +22,12 @@ start_launcher "$program" || exit 1
 check "login page requested" wait_until 20 e2e_logged "GET /wdlogin 200"
 check "login page shown in the launcher's view" wait_until 60 login_page_shown
 e2e_screenshot "$artifacts/road-login.png"
+# Without a GPU GL is emulated on the processor: the launcher's own process
+# loads none of it (its web process draws with it).
+emulated_gl_in() { grep -qE '/(swrast_dri|libLLVM)[^/]*$' "/proc/$1/maps"; }
+if ! compgen -G "/dev/dri/renderD*" >/dev/null; then
+  check "no GPU: the launcher's own process loads no emulated GL" eval '! emulated_gl_in "$launcher_pid"'
+fi
 
 # ---- Log in with Enter, pick server 2.
 e2e_log_mark

@@ -28,14 +28,20 @@ class Surface {
   int height() const { return height_; }
   bool empty() const { return width_ <= 0 || height_ <= 0; }
 
-  std::uint32_t* Row(int y) { return memory_.get() + RowOffset(y); }
+  std::uint32_t* Row(int y) {
+    untouched_ = false;
+    return memory_.get() + RowOffset(y);
+  }
   const std::uint32_t* Row(int y) const { return memory_.get() + RowOffset(y); }
   std::uint32_t Pixel(int x, int y) const { return Row(y)[x]; }
   void SetPixel(int x, int y, std::uint32_t value) { Row(y)[x] = value; }
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
   // The whole block as it lies in memory (bottom row first for BottomUp).
-  std::uint32_t* Memory() { return memory_.get(); }
+  std::uint32_t* Memory() {
+    untouched_ = false;
+    return memory_.get();
+  }
   const std::uint32_t* Memory() const { return memory_.get(); }
   std::size_t StrideBytes() const { return static_cast<std::size_t>(width_) * 4; }
   std::shared_ptr<const std::uint32_t[]> SharedMemory() const { return memory_; }
@@ -54,6 +60,8 @@ class Surface {
   int height_ = 0;
   RowOrder order_ = RowOrder::TopDown;
   std::shared_ptr<std::uint32_t[]> memory_;
+  // No one has had a pointer to write through: all pixels are still zero.
+  bool untouched_ = true;
 };
 
 }  // namespace gdi

@@ -36,6 +36,29 @@ TEST(GdiSurface, ResizeKeepsWhatFitsAndFillsTheRest) {
   EXPECT_EQ(s.Pixel(0, 0), 0x112233u);
 }
 
+// However a pixel was written, a resize keeps it (a surface never written
+// to is resized without copying its zeros).
+TEST(GdiSurface, ResizeKeepsAPixelHoweverItWasWritten) {
+  const struct {
+    const char* how;
+    void (*write)(gdi::Surface&);
+  } writers[] = {
+      {"SetPixel", [](gdi::Surface& s) { s.SetPixel(3, 2, 0xABCDEF); }},
+      {"a row", [](gdi::Surface& s) { s.Row(2)[3] = 0xABCDEF; }},
+      {"the block", [](gdi::Surface& s) { s.Memory()[2 * s.width() + 3] = 0xABCDEF; }},
+  };
+  for (const auto& w : writers) {
+    gdi::Surface s(1612, 1012);  // large enough for pages of its own
+    w.write(s);
+    s.Resize(1223, 869);
+    EXPECT_EQ(s.Pixel(3, 2), 0xABCDEFu) << w.how;
+    EXPECT_EQ(s.Pixel(4, 2), 0u) << w.how;
+  }
+  gdi::Surface blank(1612, 1012);
+  blank.Resize(1223, 869);
+  EXPECT_TRUE(AllEqual(blank, 0));
+}
+
 TEST(GdiSurface, SharedFrameOutlivesTheBufferItCameFrom) {
   gdi::Surface s(800, 800);
   s.Fill(0xABCDEF);

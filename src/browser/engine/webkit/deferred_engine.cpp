@@ -21,7 +21,7 @@ DeferredEngine::Holder::~Holder() {
 DeferredEngine::DeferredEngine(HWND pane, EngineEvents* events) : pane_(pane), events_(events) {
   wait_ = host::AfterFirstFrame([this] {
     wait_ = 0;
-    host::TraceStep("module load");
+    host::TraceStep("module wanted");
     moduleWait_ = WhenModuleLoaded([this](const Module* module) {
       moduleWait_ = 0;
       host::TraceStep("module loaded");

@@ -1,8 +1,7 @@
 // The engine a view gets at once: it holds the view's place (an empty
 // container widget) and what the view asks for until the program's first
-// frame is on the screen and the WebKitGTK module (loaded from then on, on a
-// thread) is in;
-// from then on it hands every call to the module's engine. Where the module
+// frame is on the screen and the WebKitGTK module (loading on a thread from
+// the start) is in; from then on it hands every call to the module's engine. Where the module
 // cannot be loaded, the view shows why in place of each page.
 #pragma once
 

@@ -3,6 +3,7 @@
 #include "browser/engine/webkit/deferred_engine.h"
 #include "browser/engine/webkit/webkit_module.h"
 #include "platform/host/gtk/gtk_host.h"
+#include "platform/host/gtk/lazy_libraries.h"
 
 namespace browser::webkit {
 namespace {
@@ -40,5 +41,9 @@ InstalledDesktop::~InstalledDesktop() {
 
 std::unique_ptr<InstalledDesktop> InstallDesktop(int* argc, char*** argv) {
   auto host = std::make_unique<host::GtkHost>(argc, argv);
+  // Beside the first window: the views take the engine after it. What the
+  // main thread would open lazily meanwhile is opened first.
+  host::OpenLazyLibrariesNow();
+  browser::webkit::BeginLoadingModule();
   return std::make_unique<InstalledDesktop>(std::move(host), std::make_unique<browser::webkit::DeferredCacheStore>());
 }

@@ -1,6 +1,7 @@
 // Opening a shared library off the main thread, beside a running GTK.
 #pragma once
 
+#include <span>
 #include <string>
 
 namespace browser::webkit {
@@ -11,10 +12,24 @@ struct OpenedLibrary {
 };
 
 // Opens `file` (bound at once, its symbols kept to itself, never unloaded)
-// and finds `symbol` in it. The open holds GLib's module lock for its whole
-// length: libraries that open modules from their constructors (libsoup does)
-// take that lock inside the loader's, and GTK's main thread takes the two in
-// the other order, so a bare dlopen on a thread can leave both waiting.
-OpenedLibrary OpenLibrary(const std::string& file, const char* symbol);
+// and finds `symbol` in it. Its own symbols and its libraries' come before
+// the program's in its lookups (RTLD_DEEPBIND): a library of WebKit's size
+// refers to them tens of thousands of times, and looked up through the
+// program's dozens of libraries first, those references are a third of its
+// load.
+//
+// GLib's module lock matters around such a load: a library that opens a
+// module from its constructor takes that lock inside the loader's, and GTK's
+// main thread takes the two in the other order, so both could wait for ever.
+// GModule holds its lock through its own opens but cannot ask for
+// RTLD_DEEPBIND: the libraries of `file` whose constructors open modules are
+// named in `openingModules` and opened first through GModule; where one of
+// them cannot be, `file` is opened through GModule too.
+// Sanitizer builds, whose runtime refuses deep binding, open everything
+// through GModule.
+OpenedLibrary OpenLibrary(const std::string& file, const char* symbol, std::span<const char* const> openingModules);
+
+// Whether OpenLibrary binds deeply in this build.
+bool OpensDeeplyBound();
 
 }  // namespace browser::webkit

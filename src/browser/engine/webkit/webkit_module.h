@@ -1,7 +1,8 @@
-// The WebKitGTK engine lives in a module of its own, loaded once the first
-// window has painted: linking WebKit into the program doubles its start, and
-// even linking it on another thread beside the first frame slows that frame
-// by half (the two contend for the process's address space).
+// The WebKitGTK engine lives in a module of its own, loaded on a thread from
+// the start while the first frame is made: linking WebKit into the program
+// would double the time to that frame. The dynamic loader holds its lock
+// through the whole load, so the first frame's way must open no library and
+// look up no symbol (dlopen, dlsym): it would wait for the load to end.
 // The module finds the layer's functions in the program, which exports them.
 #pragma once
 
@@ -27,12 +28,19 @@ inline constexpr char kModuleFile[] = "velnariquorleth-webkit.so";
 // The one symbol the module exports: returns its entry points.
 inline constexpr char kModuleEntry[] = "velnariquorleth_webkit_module";
 using ModuleEntry = const Module* (*)();
+// The module's libraries that open modules from their constructors: libsoup
+// (it looks for an older libsoup in the process). browser_tests opens the
+// module while GModule's lock is held and fails if another one does.
+inline constexpr const char* kModuleOpeningModules[] = {"libsoup-3.0.so.0"};
 
 using ModuleWait = unsigned;
 
-// Loads the module on a thread of its own (begun by the first call) and then
-// runs `ready` from the main loop with it, or with nullptr (and a line on
-// stderr) when it cannot be loaded; the main loop is never held up.
+// Begins loading the module on a thread of its own, once; from the main
+// thread, as soon as the display is open.
+void BeginLoadingModule();
+// Loads the module (begun by the first call, if not before) and then runs
+// `ready` from the main loop with it, or with nullptr (and a line on stderr)
+// when it cannot be loaded; the main loop is never held up.
 ModuleWait WhenModuleLoaded(std::function<void(const Module*)> ready);
 // Drops a `ready` that has not run yet.
 void CancelModuleWait(ModuleWait wait);

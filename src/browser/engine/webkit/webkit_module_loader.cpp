@@ -1,6 +1,7 @@
 // Finds the WebKitGTK module from the program's own place and loads it once:
 // beside the program in the build tree, in the module folder of an installed
 // tree (MODULE_DIR_FROM_PROGRAM, relative), so the tree may be moved.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <glib.h>
@@ -13,6 +14,7 @@
 
 #include "browser/engine/webkit/library_open.h"
 #include "browser/engine/webkit/webkit_module.h"
+#include "platform/host/gtk/start_trace.h"
 
 namespace browser::webkit {
 namespace {
@@ -35,13 +37,33 @@ struct Loaded {
   std::string failure;  // why there is no module
 };
 
+// WebKit reserves address space for its script engine at its first use, and
+// where the process may not have enough it ends the process (WebKitGTK 2.50:
+// below about 5.7 GiB). Under a smaller limit the engine is not loaded.
+constexpr rlim_t kEngineAddressSpace = rlim_t{6} << 30;
+
+// Why the process's address space cannot hold the engine; empty when it can.
+std::string AddressSpaceTooSmall() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= kEngineAddressSpace)
+    return {};
+  return "the address space is limited to " + std::to_string(limit.rlim_cur >> 20) + " MiB, and the engine needs " +
+         std::to_string(kEngineAddressSpace >> 20) + " MiB";
+}
+
 Loaded Load() {
   // Only these two files: never one found through a search path.
   std::string folder = ProgramFolder();
   std::string file = folder + "/" + kModuleFile;
   if (access(file.c_str(), F_OK) != 0) file = folder + "/" + MODULE_DIR_FROM_PROGRAM + "/" + kModuleFile;
   Loaded loaded;
-  OpenedLibrary library = OpenLibrary(file, kModuleEntry);
+  OpenedLibrary library;
+  library.failure = AddressSpaceTooSmall();
+  if (library.failure.empty()) {
+    host::TraceStep("module open");
+    library = OpenLibrary(file, kModuleEntry, kModuleOpeningModules);
+    host::TraceStep("module opened");
+  }
   if (!library.entry) {
     loaded.failure = library.failure;
     std::fprintf(stderr, "velnariquorleth: cannot load the browser engine: %s\n", loaded.failure.c_str());
@@ -110,6 +132,8 @@ void BeginLoading() {
 }
 
 }  // namespace
+
+void BeginLoadingModule() { BeginLoading(); }
 
 ModuleWait WhenModuleLoaded(std::function<void(const Module*)> ready) {
   Waiting& w = Waits();

@@ -8,25 +8,19 @@
 #include <vector>
 
 #include "platform/host/gtk/gtk_host_impl.h"
-#include "platform/host/gtk/render_node.h"
+#include "platform/host/gtk/no_emulated_gl.h"
 #include "platform/host/gtk/start_trace.h"
 #include "platform/host/layer_port.h"
 
 #include <gdk/gdkx.h>
 
 namespace host {
-
 // The layer's pixels are GDK's application pixels: on a screen of scale n each
 // one is n x n pixels of the device, and GDK converts places and input.
 GtkHost::GtkHost(int* argc, char*** argv) : impl_(std::make_unique<Impl>()) {
   TraceStep("main");
   gdk_set_allowed_backends("x11");
-  // The layer draws with cairo; without a GPU, GDK's GL set-up would only
-  // load the emulator (tens of MiB and ms). Not passed on to what we start.
-  bool noGl = !HasRenderNode() && !std::getenv("GDK_GL");
-  if (noGl) setenv("GDK_GL", "disable", 1);
-  bool up = gtk_init_check(argc, argv);
-  if (noGl) unsetenv("GDK_GL");
+  bool up = InitWithoutEmulatedGl([&] { return gtk_init_check(argc, argv) != FALSE; });
   if (!up) {
     const char* display = std::getenv("DISPLAY");
     std::fprintf(stderr, "velnariquorleth: cannot open the X display %s\n", display ? display : "(unset)");

@@ -249,6 +249,16 @@ void ApplyCursor(TopWindow* w, GdkCursor* cursor) {
   if (GdkWindow* g = gtk_widget_get_window(w->window)) gdk_window_set_cursor(g, cursor);
 }
 
+// A window gets its X window when it is first shown or shaped, not when it
+// is made: a window that stays hidden (a tooltip until its first hover)
+// costs the first frame no X window.
+void OnRealizeWindow(GtkWidget* widget, gpointer data) {
+  auto* w = static_cast<TopWindow*>(data);
+  if (GdkWindow* g = gtk_widget_get_window(widget); g && GDK_IS_X11_WINDOW(g))
+    gdk_window_add_filter(g, SeeConfigureSerial, w);
+  if (w->impl->cursor) ApplyCursor(w, w->impl->cursor);
+}
+
 void GtkHost::WindowCreated(HWND hwnd) {
   auto w = std::make_unique<TopWindow>();
   w->impl = impl_.get();
@@ -273,14 +283,11 @@ void GtkHost::WindowCreated(HWND hwnd) {
   g_signal_connect(w->window, "draw", G_CALLBACK(OnDraw), w.get());
   g_signal_connect(w->window, "configure-event", G_CALLBACK(OnConfigure), w.get());
   ConnectInput(w.get());
+  g_signal_connect(w->window, "realize", G_CALLBACK(OnRealizeWindow), w.get());
   if (impl_->trace) {
     g_signal_connect(w->window, "realize", G_CALLBACK(OnRealize), w.get());
     g_signal_connect(w->window, "unrealize", G_CALLBACK(OnUnrealize), w.get());
   }
-  gtk_widget_realize(w->window);
-  if (GdkWindow* g = gtk_widget_get_window(w->window); g && GDK_IS_X11_WINDOW(g))
-    gdk_window_add_filter(g, SeeConfigureSerial, w.get());
-  if (impl_->cursor) ApplyCursor(w.get(), impl_->cursor);
   impl_->windows[hwnd] = std::move(w);
 }
 
@@ -414,6 +421,7 @@ void GtkHost::SetShape(HWND hwnd, const gdi::Region* shape) {
     cairo_fill(cr);
     cairo_destroy(cr);
   }
+  gtk_widget_realize(w->window);  // the shape goes on its X window
   if (!SetXShape(w->window, shape)) {
     cairo_region_t* region = shape ? CairoRegion(*shape) : nullptr;
     gtk_widget_shape_combine_region(w->window, region);

@@ -8,7 +8,9 @@
 #include "browser/engine/webkit/module/hung_process_guard.h"
 #include "browser/engine/page_rules/outside_openings.h"
 #include "browser/engine/page_rules/page_rules.h"
+#include "browser/engine/webkit/module/prepared_view.h"
 #include "browser/engine/page_rules/reload_budget.h"
+#include "browser/engine/webkit/module/view_parts.h"
 #include "browser/engine/webkit/module/webkit_context.h"
 #include "platform/host/gtk/start_trace.h"
 #include "browser/engine/webkit/webkit_module.h"
@@ -28,25 +30,6 @@ namespace {
 using namespace browser::page_rules;
 
 constexpr char kFolder[] = "velnariquorleth";
-// Our scripts and their messages live apart from the page's own scripts, so
-// a page cannot speak for its frames.
-constexpr char kWorld[] = "velnariquorleth";
-constexpr char kFrameChannel[] = "frameEvents";
-
-// Frames report from inside, as the UI process does not see their loads:
-// committed at document start, complete at their load event. The top page is
-// reported by load-changed.
-constexpr char kFrameScript[] = R"(
-(function () {
-  if (window === window.top) return;
-  function post(kind) {
-    try { window.webkit.messageHandlers.frameEvents.postMessage(kind + ' ' + location.href); } catch (e) {}
-  }
-  post('commit');
-  if (document.readyState === 'complete') post('complete');
-  else window.addEventListener('load', function () { post('complete'); });
-})();
-)";
 
 // A JavaScript string literal of `text`.
 std::string Quoted(const std::string& text) {
@@ -86,23 +69,17 @@ const char* TerminationReason(WebKitWebProcessTerminationReason reason) {
   return "for an unknown reason";
 }
 
+// The engines alive; while there is one, it is the login view's.
+int liveEngines = 0;
+
 class WebKitEngine final : public Engine {
  public:
   WebKitEngine(HWND pane, EngineEvents* events, host::GtkNativeChild* holder)
-      : pane_(pane), events_(events), holder_(holder) {
-    content_ = webkit_user_content_manager_new();
+      : pane_(pane), events_(events), holder_(holder), parts_(TakeView()), content_(parts_.content()),
+        view_(parts_.view()) {
+    ++liveEngines;
     g_signal_connect(content_, (std::string("script-message-received::") + kFrameChannel).c_str(),
                      G_CALLBACK(&WebKitEngine::OnFrameMessage), this);
-    webkit_user_content_manager_register_script_message_handler_in_world(content_, kFrameChannel, kWorld);
-    WebKitUserScript* script =
-        webkit_user_script_new_for_world(kFrameScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld, nullptr, nullptr);
-    webkit_user_content_manager_add_script(content_, script);
-    webkit_user_script_unref(script);
-
-    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedWebContext(), "settings",
-                                         SharedSettings(), "user-content-manager", content_, nullptr));
-    g_object_ref_sink(view_);
     g_signal_connect(view_, "load-changed", G_CALLBACK(&WebKitEngine::OnLoadChanged), this);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(&WebKitEngine::OnDecidePolicy), this);
     g_signal_connect(view_, "create", G_CALLBACK(&WebKitEngine::OnCreate), this);
@@ -129,10 +106,7 @@ class WebKitEngine final : public Engine {
     if (hungCheck_) g_source_remove(hungCheck_);
     g_signal_handlers_disconnect_by_data(content_, this);
     g_signal_handlers_disconnect_by_data(view_, this);
-    webkit_web_view_stop_loading(view_);
-    gtk_widget_destroy(GTK_WIDGET(view_));
-    g_object_unref(view_);
-    g_object_unref(content_);
+    --liveEngines;
   }
 
   void Navigate(const std::string& url) override {
@@ -431,14 +405,22 @@ class WebKitEngine final : public Engine {
   }
   static gboolean OnButtonPress(GtkWidget*, GdkEventButton*, WebKitEngine* self) {
     self->openings_.ButtonPressed();
+    PlayerActed();
     return FALSE;
   }
   static gboolean OnKey(GtkWidget*, GdkEventKey* event, WebKitEngine* self) {
-    if (event->type == GDK_KEY_PRESS)
+    if (event->type == GDK_KEY_PRESS) {
       self->openings_.KeyPressed(event->hardware_keycode);
-    else
+      PlayerActed();
+    } else {
       self->openings_.KeyReleased(event->hardware_keycode);
+    }
     return FALSE;
+  }
+  // The player uses the only view (the login page): the next one, the game
+  // view, may be wanted soon, and its process is started now.
+  static void PlayerActed() {
+    if (liveEngines == 1) PrepareView();
   }
   static gboolean OnFocusOut(GtkWidget*, GdkEventFocus*, WebKitEngine* self) {
     self->openings_.FocusLost();
@@ -498,8 +480,9 @@ class WebKitEngine final : public Engine {
   HWND pane_;
   EngineEvents* events_;
   host::GtkNativeChild* holder_;
-  WebKitUserContentManager* content_ = nullptr;
-  WebKitWebView* view_ = nullptr;
+  ViewParts parts_;
+  WebKitUserContentManager* const content_;  // parts_'s
+  WebKitWebView* const view_;
   bool silent_ = false;
   DocumentKind document_ = DocumentKind::None;
   DocumentKind pendingDocument_ = DocumentKind::Html;
