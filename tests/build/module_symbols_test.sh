@@ -14,6 +14,9 @@ for tool in nm ldd; do
   echo "skipped: $tool is not installed"
   exit 77
 done
+for file in "$program" "$module"; do
+  [ -f "$file" ] || { echo "FAILED: $file is not built"; exit 1; }
+done
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 mapfile -t libraries < <(ldd "$module" | awk '$3 ~ /^\// {print $3}')
