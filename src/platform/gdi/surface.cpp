@@ -21,8 +21,10 @@ using PixelMemory = std::shared_ptr<std::uint32_t[]>;
 // pages where the system offers them: a first touch of each small page costs
 // more than the drawing does, and freed it goes back to the system at once,
 // so windows made and destroyed by the thousand leave no holes in the heap.
-// Its tail past the last whole huge page stays in small pages: a huge page
-// there would be resident whole, up to 2 MiB for a few rows.
+// Its tail past the last whole huge page stays in small pages when it is
+// less than half a huge page: a huge page there is resident whole, 2 MiB for
+// a few rows. A longer tail is a huge page too, as its first paint would
+// fault in hundreds of small ones (a millisecond of a game window's making).
 PixelMemory AllocatePixels(std::size_t count) {
   if (fault::CallFails(fault::Point::PixelAllocation)) throw std::bad_alloc();
   std::size_t bytes = std::max<std::size_t>(count, 1) * sizeof(std::uint32_t);
@@ -33,6 +35,7 @@ PixelMemory AllocatePixels(std::size_t count) {
   }
   static const auto kPage = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
   std::size_t pages = (bytes + kPage - 1) / kPage * kPage;
+  if (pages % kHugePage >= kHugePage / 2) pages = (pages + kHugePage - 1) / kHugePage * kHugePage;
   // One huge page more than needed, so that an aligned start lies inside.
   std::size_t mapped = pages + kHugePage;
   void* raw = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
