@@ -184,7 +184,8 @@ void Show(TopWindow* w) {
 void ReportPlace(TopWindow* w, const RECT& now, const char* how) {
   if (w->impl->trace && !SameRect(now, w->placed)) {
     std::fprintf(stderr, "velnariquorleth: window %p \"%s\" placed at %ld,%ld %ldx%ld (%s)\n", static_cast<void*>(w->hwnd),
-                 w->title.c_str(), now.left, now.top, now.right - now.left, now.bottom - now.top, how);
+                 w->title.c_str(), static_cast<long>(now.left), static_cast<long>(now.top),
+                 static_cast<long>(now.right - now.left), static_cast<long>(now.bottom - now.top), how);
     std::fflush(stderr);
   }
   RECT layer = LayerRect(w, now);
