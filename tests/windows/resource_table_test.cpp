@@ -28,7 +28,9 @@ class TemplateReader {
   std::string NameOrOrdinal() {
     if (Peek() == 0xFFFF) {
       Take<WORD>();
-      return "#" + std::to_string(Take<WORD>());
+      std::string ordinal = "#";  // appended, as GCC 12 warns falsely on "#" + string
+      ordinal += std::to_string(Take<WORD>());
+      return ordinal;
     }
     return Text();
   }
