@@ -9,6 +9,7 @@
 #include "launcher/login_page.h"
 #include "platform/framework/afx_winapp.h"
 #include "platform/kernel/fatal_signals.h"
+#include "platform/resources/bitmaps_ahead.h"
 
 #ifndef VELNARIQUORLETH_VERSION
 #define VELNARIQUORLETH_VERSION "unknown"
@@ -60,5 +61,7 @@ int main(int argc, char** argv) {
     commandLine += argv[i];
   }
   std::unique_ptr<InstalledDesktop> desktop = InstallDesktop(&argc, &argv);
+  // The launcher's artwork decodes beside the making of its window.
+  resources::DecodeLargeBitmapsAhead();
   return AfxWinMain(commandLine.c_str());
 }

@@ -1,4 +1,5 @@
 #include <new>
+#include <utility>
 
 #include "platform/gdi/dib_decode.h"
 #include "platform/gdi/image_files.h"
@@ -32,13 +33,27 @@ bool DecodeBmp(Bytes bytes, bool keepRowOrder, DibImage* image) {
 }  // namespace detail
 
 HBITMAP LoadBmpFile(std::span<const unsigned char> bytes, bool asDibSection) try {
+  if (!asDibSection) return BitmapFromDecodedBmp(DecodeBmpFile(bytes));
   DibImage image;
-  if (!DecodeBmp(bytes, asDibSection, &image)) return nullptr;
-  if (asDibSection) return NewBitmap(std::move(image.pixels), image.bitsPerPixel, true);
+  if (!DecodeBmp(bytes, true, &image)) return nullptr;
+  return NewBitmap(std::move(image.pixels), image.bitsPerPixel, true);
+} catch (const std::bad_alloc&) {
+  return nullptr;
+}
+
+DecodedBmp DecodeBmpFile(std::span<const unsigned char> bytes) try {
+  auto image = std::make_shared<DibImage>();
+  if (!DecodeBmp(bytes, false, image.get())) return nullptr;
+  return image;
+} catch (const std::bad_alloc&) {
+  return nullptr;
+}
+
+HBITMAP BitmapFromDecodedBmp(DecodedBmp decoded) try {
+  if (!decoded) return nullptr;
   // A black and white 1-bpp file is a monochrome bitmap; anything else takes
   // the screen's depth.
-  if (image.blackWhite) return NewBitmap(std::move(image.pixels), 1, false);
-  return NewBitmap(std::move(image.pixels), 32, false);
+  return NewBitmap(std::move(decoded->pixels), decoded->blackWhite ? 1 : 32, false);
 } catch (const std::bad_alloc&) {
   return nullptr;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/gdi/image_files.h"
 #include "platform/gdi/surface_dc.h"
+#include "platform/resources/bitmaps_ahead.h"
 #include "platform/resources/embedded.h"
 #include "platform/user/system_cursor.h"
 #include "platform/user/user.h"
@@ -35,7 +36,9 @@ HINSTANCE AfxGetResourceHandle() { return GetModuleHandleA(nullptr); }
 
 HBITMAP LoadBitmapA(HINSTANCE, LPCSTR name) try {
   if (!name || !IS_INTRESOURCE(name)) return nullptr;
-  auto file = resources::FileOf(resources::Kind::Bitmap, ResourceIdOf(name));
+  UINT id = ResourceIdOf(name);
+  if (HBITMAP ahead = resources::TakeBitmapDecodedAhead(id)) return ahead;
+  auto file = resources::FileOf(resources::Kind::Bitmap, id);
   return file.empty() ? nullptr : gdi::LoadBmpFile(file, false);
 } catch (const std::bad_alloc&) {
   return nullptr;

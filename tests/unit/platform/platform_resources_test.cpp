@@ -4,6 +4,7 @@
 
 #include "platform/gdi/image_files.h"
 #include "platform/gdi/surface_dc.h"
+#include "platform/resources/bitmaps_ahead.h"
 #include "platform/resources/resources.h"
 #include "platform/user/user.h"
 #include "support/fault_arming.h"
@@ -89,6 +90,40 @@ TEST(Resources, TheMaskLinesUpWithTheArtworkAndHas2838RunsBelowAnEmptyTopRow) {
   EXPECT_EQ(artOutside, 0) << "the cut-away parts are not painted";
   DeleteObject(mask);
   DeleteObject(art);
+}
+
+// The launcher's artwork and mask, decoded on a thread from the start, are
+// the bitmaps a load gives, once each; the small ones are not decoded ahead.
+TEST(Resources, LargeBitmapsDecodedAheadAreWhatALoadGivesOnce) {
+  resources::DecodeLargeBitmapsAhead();
+  struct Large {
+    UINT id;
+    int bitsPerPixel;  // the artwork takes the screen's depth; the mask is monochrome
+  };
+  for (const auto [id, bitsPerPixel] : {Large{129, 32}, Large{184, 1}}) {
+    SCOPED_TRACE(id);
+    HBITMAP ahead = resources::TakeBitmapDecodedAhead(id);
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_EQ(resources::TakeBitmapDecodedAhead(id), nullptr) << "taken once";
+    HBITMAP loaded = LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(id));
+    ASSERT_NE(loaded, nullptr);
+    BITMAP a{}, l{};
+    ASSERT_TRUE(GetObjectA(ahead, sizeof a, &a) && GetObjectA(loaded, sizeof l, &l));
+    EXPECT_EQ(a.bmBitsPixel, bitsPerPixel);
+    EXPECT_EQ(l.bmBitsPixel, bitsPerPixel);
+    const gdi::Surface* aheadPixels = gdi::BitmapPixels(ahead);
+    const gdi::Surface* loadedPixels = gdi::BitmapPixels(loaded);
+    ASSERT_TRUE(aheadPixels && loadedPixels);
+    ASSERT_EQ(aheadPixels->width(), loadedPixels->width());
+    ASSERT_EQ(aheadPixels->height(), loadedPixels->height());
+    int differing = 0;
+    for (int y = 0; y < loadedPixels->height(); ++y)
+      for (int x = 0; x < loadedPixels->width(); ++x) differing += aheadPixels->Pixel(x, y) != loadedPixels->Pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    DeleteObject(ahead);
+    DeleteObject(loaded);
+  }
+  EXPECT_EQ(resources::TakeBitmapDecodedAhead(164), nullptr) << "a small bitmap decodes where it is asked for";
 }
 
 TEST(Resources, TheTitleStripRowsAreExact) {
