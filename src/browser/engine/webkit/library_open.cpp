@@ -34,6 +34,7 @@ OpenedLibrary OpenThroughGModule(const std::string& file, const char* symbol) {
   return opened;
 }
 
+#if !defined(DEEP_BINDING_REFUSED)
 bool AlreadyLoaded(const char* name) {
   void* library = dlopen(name, RTLD_NOW | RTLD_NOLOAD);
   if (library) dlclose(library);
@@ -51,6 +52,7 @@ bool OpenedThroughGModule(std::span<const char* const> libraries) {
   }
   return true;
 }
+#endif
 
 }  // namespace
 
