@@ -11,22 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/text_encoding.h"
+#include "platform/win32/bstr.h"
 #include "platform/win32/windows_api.h"
 
 namespace control_test {
 
-class Bstr {
- public:
-  explicit Bstr(const std::string& utf8) : text_(::SysAllocString(win32::Utf16(utf8).c_str())) {}
-  ~Bstr() { ::SysFreeString(text_); }
-  Bstr(const Bstr&) = delete;
-  Bstr& operator=(const Bstr&) = delete;
-  BSTR get() const { return text_; }
-
- private:
-  BSTR text_;
-};
+using win32::Bstr;
 
 inline VARIANT Text(BSTR text) {
   VARIANT v;

@@ -5,25 +5,14 @@
 
 #include <algorithm>
 
-#include "platform/win32/text_encoding.h"
+#include "platform/win32/bstr.h"
 
 namespace browser::control {
 namespace {
 
 using Microsoft::WRL::ComPtr;
 
-// A BSTR for the length of a call.
-class Bstr {
- public:
-  explicit Bstr(const std::string& utf8) : text_(::SysAllocString(win32::Utf16(utf8).c_str())) {}
-  ~Bstr() { ::SysFreeString(text_); }
-  Bstr(const Bstr&) = delete;
-  Bstr& operator=(const Bstr&) = delete;
-  BSTR get() const { return text_; }
-
- private:
-  BSTR text_;
-};
+using win32::Bstr;
 
 ComPtr<IHTMLElement> BodyElement(IDispatch* document) {
   ComPtr<IHTMLDocument2> html;
