@@ -6,7 +6,6 @@
 #include "game/cache_cleaner.h"
 #include "game/game_view_dlg.h"
 #include "game/my_html_view2.h"
-#include "launcher/launcher_dlg.h"
 #include "platform/kernel/kernel.h"
 #include "platform/shell/shell_execute.h"
 #include "shared/window_handlers.h"
