@@ -48,3 +48,22 @@ click_close() {
 # test's first Wine call starts when the prefix was idle) have ended, as they
 # do a few seconds after the last program: none of them outlives the test.
 wine_settles() { timeout 60 wineserver -w; }
+
+# drag_window WID X Y DX DY: presses the first button at X,Y, drags by DX,DY
+# and releases; true once the window has moved by DX,DY. Wine's move loop
+# starts some time after the press, and the pointer's travel before it is
+# lost: the pointer goes to the end point, from one pixel beside it, until
+# the window has arrived (at most ten seconds).
+drag_window() {
+  local wid=$1 x=$2 y=$3 dx=$4 dy=$5 wx wy arrived=1
+  e2e_geometry "$wid" || return 1
+  wx=$X wy=$Y
+  drag_arrived() {
+    xdotool mousemove $((x + dx + 1)) $((y + dy)) mousemove $((x + dx)) $((y + dy))
+    e2e_at "$wid" $((wx + dx)) $((wy + dy))
+  }
+  xdotool mousemove "$x" "$y" mousedown 1
+  wait_until 10 drag_arrived && arrived=0
+  xdotool mouseup 1
+  return $arrived
+}
