@@ -49,11 +49,13 @@ click_close() {
 # do a few seconds after the last program: none of them outlives the test.
 wine_settles() { timeout 60 wineserver -w; }
 
-# drag_window WID X Y DX DY: presses the first button at X,Y, drags by DX,DY
-# and releases; true once the window has moved by DX,DY. Wine's move loop
-# starts some time after the press, and the pointer's travel before it is
-# lost: the pointer goes to the end point, from one pixel beside it, until
-# the window has arrived (at most ten seconds).
+# drag_window WID X Y DX DY: the pointer comes to X,Y as a player's does (a
+# move from beside it), the first button goes down there, the pointer drags
+# by DX,DY and the button comes up; true once the window has moved by DX,DY.
+# The move loop starts from the place of the last input the program took,
+# some time after the press, and the pointer's travel before it is lost: the
+# pointer goes to the end point, from one pixel beside it, until the window
+# has arrived (at most ten seconds).
 drag_window() {
   local wid=$1 x=$2 y=$3 dx=$4 dy=$5 wx wy arrived=1
   e2e_geometry "$wid" || return 1
@@ -62,7 +64,7 @@ drag_window() {
     xdotool mousemove $((x + dx + 1)) $((y + dy)) mousemove $((x + dx)) $((y + dy))
     e2e_at "$wid" $((wx + dx)) $((wy + dy))
   }
-  xdotool mousemove "$x" "$y" mousedown 1
+  xdotool mousemove $((x - 20)) $((y - 10)) sleep 0.3 mousemove "$x" "$y" sleep 0.3 mousedown 1
   wait_until 10 drag_arrived && arrived=0
   xdotool mouseup 1
   return $arrived
