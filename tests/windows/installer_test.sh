@@ -213,6 +213,7 @@ done
 VELNARIQUORLETH_SIGNING_PASSWORD= cpack --config "$build/CPackConfig.cmake" -B "$e2e_tmp/refused" \
   -D CPACK_OPERATOR_SIGNING_CERTIFICATE="$e2e_tmp/signing.p12" >"$e2e_tmp/cpack.log" 2>&1
 check "no installer signed with a wrong password" test $? != 0
+check "and the build says what it could not sign" says "$e2e_tmp/cpack.log" "velnariquorleth.exe could not be signed"
 (unset VELNARIQUORLETH_SIGNING_PASSWORD; cpack --config "$build/CPackConfig.cmake" -B "$e2e_tmp/refused" \
   -D CPACK_OPERATOR_SIGNING_CERTIFICATE="$e2e_tmp/signing.p12" >"$e2e_tmp/cpack.log" 2>&1)
 check "nor with no password given" test $? != 0
