@@ -10,10 +10,12 @@ The layout is the one apt expects of a signed repository:
 
 Every version published stays in the pool and in the index, so a player can
 go back to an earlier one; a version, once published, never changes. A
-publish writes the packages first and the signed Release last, each file by
-a rename, and the indexes also under their digests (Acquire-By-Hash): a
+publish makes the new suite beside the published one, signs and checks it,
+then puts the packages in place first and the signed Release last, each file
+by a rename, and the indexes also under their digests (Acquire-By-Hash): a
 player whose apt reads the repository meanwhile sees the old state or the new
-one, never a Release that names indexes it cannot fetch.
+one, never a Release that names indexes it cannot fetch. A publish that fails
+leaves the repository as it was.
 """
 import argparse
 import fcntl
@@ -38,6 +40,7 @@ PATH_NAME = re.compile(r"[A-Za-z0-9][A-Za-z0-9._-]*")
 # Release fields that apt compares between two updates: a change makes every
 # player's `apt update` stop until they accept it.
 TRACKED_FIELDS = ("Origin", "Label", "Suite", "Codename")
+SIGNED = ("Release", "Release.gpg", "InRelease")
 
 
 class PublishError(Exception):
@@ -209,7 +212,8 @@ class Publisher:
             new[relative] = (package, digest)
         return {relative: package for relative, (package, _) in new.items()}
 
-    def add_to_pool(self, new, staging):
+    def add_to_pool(self, new, staging, added):
+        """Copies the new packages in, each path into added as it lands."""
         for relative, package in new.items():
             target = os.path.join(self.repository, relative)
             os.makedirs(os.path.dirname(target), mode=0o755, exist_ok=True)
@@ -218,7 +222,7 @@ class Publisher:
             shutil.copyfile(package.path, temporary)
             os.chmod(temporary, 0o644)
             os.replace(temporary, target)
-            print(f"{relative}: added")
+            added.append(target)
 
     def architectures(self):
         """The architectures of the packages in the pool; "all" goes into each."""
@@ -235,8 +239,7 @@ class Publisher:
                                f"(only \"all\" or none): nothing for apt to index")
         return sorted(found)
 
-    def write_indexes(self, architectures, staging):
-        suite_dir = os.path.join(self.repository, "dists", self.options.suite)
+    def write_indexes(self, architectures, suite_dir, staging):
         for architecture in architectures:
             index = run(["apt-ftparchive", "--arch", architecture, "-o", "APT::FTPArchive::MD5=false",
                          "-o", "APT::FTPArchive::SHA1=false", "packages",
@@ -247,7 +250,6 @@ class Publisher:
             write_file(os.path.join(folder, "Packages.xz"), lzma.compress(index, preset=9), staging)
             write_file(os.path.join(folder, "Packages.gz"), gzip.compress(index, 9, mtime=0), staging)
             write_file(os.path.join(folder, "Packages"), index, staging)
-        return suite_dir
 
     def release(self, suite_dir, architectures):
         """The Release text; apt-ftparchive also files each index by its digest."""
@@ -284,6 +286,37 @@ class Publisher:
 
     # -- the whole publish ------------------------------------------------
 
+    def stage_suite(self, suite_dir, staged_suite):
+        """A copy of the published suite but its Release, to make the next in."""
+        if os.path.isdir(suite_dir):
+            shutil.copytree(suite_dir, staged_suite,
+                            ignore=lambda folder, names: SIGNED if folder == suite_dir else ())
+        else:
+            os.makedirs(staged_suite)
+
+    @staticmethod
+    def install_suite(staged_suite, staging, suite_dir):
+        """The staged suite into place: the indexes under their digests
+        first, then by their names, then the signed Release; last, the
+        digests apt-ftparchive no longer keeps."""
+        staged = []
+        for parent, _, files in os.walk(staged_suite):
+            staged += [os.path.relpath(os.path.join(parent, name), staged_suite) for name in files]
+        staged.sort(key=lambda relative: "by-hash" not in relative.split(os.sep))
+        for relative in staged:
+            target = os.path.join(suite_dir, relative)
+            os.makedirs(os.path.dirname(target), mode=0o755, exist_ok=True)
+            os.replace(os.path.join(staged_suite, relative), target)
+        for name in SIGNED:
+            os.chmod(os.path.join(staging, name), 0o644)
+            os.replace(os.path.join(staging, name), os.path.join(suite_dir, name))
+        kept = set(staged)
+        for parent, _, files in os.walk(suite_dir):
+            for name in files:
+                relative = os.path.relpath(os.path.join(parent, name), suite_dir)
+                if "by-hash" in relative.split(os.sep) and relative not in kept:
+                    os.remove(os.path.join(parent, name))
+
     def publish(self):
         self.check_keys()
         packages = [Package(path) for path in self.options.packages]
@@ -292,6 +325,7 @@ class Publisher:
         # One publish at a time: the lock is on the repository's folder itself.
         lock = os.open(self.repository, os.O_RDONLY | os.O_DIRECTORY)
         staging = None
+        added = []
         try:
             try:
                 fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
@@ -301,27 +335,33 @@ class Publisher:
             new = self.plan_pool(packages)
             staging = tempfile.mkdtemp(prefix=".publish-", dir=self.repository)
             keyring = self.export_keys()
-            self.add_to_pool(new, staging)
+            # The new packages go in first: until a Release names them, no
+            # player's apt sees them.
+            self.add_to_pool(new, staging, added)
             architectures = self.architectures()
-            self.write_indexes(architectures, staging)
-            release = self.release(suite_dir, architectures)
+            staged_suite = os.path.join(staging, "suite")
+            self.stage_suite(suite_dir, staged_suite)
+            self.write_indexes(architectures, staged_suite, staging)
+            release = self.release(staged_suite, architectures)
             inrelease, detached = self.sign(release, staging)
             self.verify(keyring, inrelease, detached, staging)
             write_file(os.path.join(self.repository, self.options.keyring_name), keyring, staging)
             if self.options.url is not None:
-                write_file(os.path.join(self.repository, "velnariquorleth.sources"),
-                           self.sources_entry(), staging)
-            # The Release last, and of it InRelease, which apt reads first.
-            for name in ("Release", "Release.gpg", "InRelease"):
-                os.chmod(os.path.join(staging, name), 0o644)
-                os.replace(os.path.join(staging, name), os.path.join(suite_dir, name))
+                write_file(os.path.join(self.repository, "velnariquorleth.sources"), self.sources_entry(), staging)
+            self.install_suite(staged_suite, staging, suite_dir)
+        except BaseException:
+            # Nothing names them: a failed publish leaves the pool as it was.
+            for path in added:
+                os.remove(path)
+            raise
         finally:
             if staging is not None:
                 shutil.rmtree(staging, ignore_errors=True)
             os.close(lock)
+        for path in added:
+            print(f"{os.path.relpath(path, self.repository)}: added")
         print(f"published dists/{self.options.suite} for {', '.join(architectures)}, "
               f"signed by {', '.join(self.options.keys)}")
-
 
 def parse_arguments(arguments):
     parser = argparse.ArgumentParser(

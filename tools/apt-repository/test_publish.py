@@ -61,7 +61,11 @@ class PublishTest(unittest.TestCase):
         cls.folder = tempfile.mkdtemp()
         cls.home = os.path.join(cls.folder, "gnupg")
         os.mkdir(cls.home, 0o700)
+        # No passphrase can be asked for here: a key that has one cannot sign.
+        with open(os.path.join(cls.home, "gpg-agent.conf"), "w") as file:
+            file.write("pinentry-program /bin/false\n")
         cls.keys = [cls.new_key("operator"), cls.new_key("rotated")]
+        cls.locked_key = cls.new_key("locked", passphrase="secret")
 
     @classmethod
     def tearDownClass(cls):
@@ -69,9 +73,9 @@ class PublishTest(unittest.TestCase):
         shutil.rmtree(cls.folder, ignore_errors=True)
 
     @classmethod
-    def new_key(cls, name):
+    def new_key(cls, name, passphrase=""):
         gpg = ["gpg", "--homedir", cls.home, "--batch"]
-        subprocess.run(gpg + ["--passphrase", "", "--quick-gen-key", f"{name} <{name}@velnariquorleth.invalid>",
+        subprocess.run(gpg + ["--pinentry-mode", "loopback", "--passphrase", passphrase, "--quick-gen-key", f"{name} <{name}@velnariquorleth.invalid>",
                               "ed25519", "sign", "1d"], check=True, capture_output=True)
         listing = subprocess.run(gpg + ["--with-colons", "--list-secret-keys", f"{name}@velnariquorleth.invalid"],
                                  check=True, capture_output=True, text=True).stdout
@@ -165,6 +169,8 @@ class PublishTest(unittest.TestCase):
              "published already with other contents"),
             ("a key that is not here", [make_deb(self.work, version="2.0")], ["0000000000000000DEADBEEF00000000DEADBEEF"],
              "no usable signing key"),
+            ("a key that cannot sign now, after the new package went in",
+             [make_deb(self.work, version="2.0")], [self.locked_key], "gpg failed"),
             ("a changed Origin", ["--origin", "Someone else", make_deb(self.work, version="2.0")], None,
              "Origin 'VelnariQuorleth'"),
             ("a suite that leaves its folder", ["--suite", "../stable", make_deb(self.work, version="2.0")], None,
