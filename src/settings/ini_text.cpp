@@ -39,8 +39,13 @@ IniValue FindIniValue(std::string_view text, std::string_view group, std::string
     if (inGroup && equals != std::string_view::npos && SameName(Trimmed(line.substr(0, equals)), key))
       return {std::string(Trimmed(line.substr(equals + 1))), {}};
   }
-  std::string where = "[" + std::string(group) + "]";
-  return {std::nullopt, groupSeen ? "no " + std::string(key) + " in " + where : "no " + where + " group"};
+  // Appended piece by piece: GCC 12 warns falsely of overlapping copies in
+  // the same text made with operator+.
+  std::string why = "no ";
+  if (groupSeen) why.append(key).append(" in ");
+  why.append("[").append(group).append("]");
+  if (!groupSeen) why.append(" group");
+  return {std::nullopt, why};
 }
 
 }  // namespace settings
