@@ -7,23 +7,26 @@
 #include "platform/shell/shell_execute.h"
 
 namespace browser::control {
-namespace {
 
-// The page rules let only web addresses and mail through.
 void OpenOnDesktop(const std::string& url) {
   ::ShellExecuteA(nullptr, "open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-}  // namespace
-
-void InstallControlEngine() {
-  if (!UseEdgeModeForThisProgram())
-    SayToPlayerLog("the browser control's edge mode cannot be set: pages show as an old Internet Explorer did");
-  SetEngineFactory([](HWND pane, EngineEvents* events) -> std::unique_ptr<Engine> {
+EngineFactory ControlEngineFactory() {
+  return [](HWND pane, EngineEvents* events) -> std::unique_ptr<Engine> {
+    // The control reads it as it is made.
+    static const bool edgeMode = UseEdgeModeForThisProgram();
+    static bool said = false;
+    if (!edgeMode && !said) {
+      said = true;
+      SayToPlayerLog("the browser control's edge mode cannot be set: pages show as an old Internet Explorer did");
+    }
     ControlEngine::Options options;
     options.openOutside = &OpenOnDesktop;
     return ControlEngine::Create(pane, events, &HostedControl::Create, std::move(options));
-  });
+  };
 }
+
+void InstallControlEngine() { SetEngineFactory(ControlEngineFactory()); }
 
 }  // namespace browser::control

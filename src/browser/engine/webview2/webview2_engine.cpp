@@ -1,0 +1,605 @@
+#include "browser/engine/webview2/webview2_engine.h"
+
+#include <commctrl.h>
+#include <mshtmhst.h>
+#include <shobjidl.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "browser/engine/browser_control/player_log.h"
+#include "browser/engine/page_rules/page_rules.h"
+#include "browser/engine/webview2/com_handler.h"
+#include "browser/engine/webview2/environment_options.h"
+#include "browser/engine/webview2/failure_reason.h"
+#include "browser/engine/webview2/page_menu.h"
+#include "browser/engine/webview2/page_scripts.h"
+#include "browser/web_address.h"
+#include "platform/win32/text_encoding.h"
+
+namespace browser::webview2 {
+namespace {
+
+using Microsoft::WRL::ComPtr;
+using page_rules::Destination;
+using control::SayToPlayerLog;
+
+constexpr UINT_PTR kSubclassId = 0x2E92;
+constexpr UINT_PTR kRetryTimer = 0x2E92;
+
+std::vector<WebView2Engine*>& LiveEngines() {
+  static std::vector<WebView2Engine*> engines;
+  return engines;
+}
+
+// A JavaScript string literal of `text`.
+std::string Quoted(const std::string& text) {
+  std::string out = "'";
+  for (unsigned char c : text) {
+    if (c == '\\' || c == '\'') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char buffer[8];
+      std::snprintf(buffer, sizeof buffer, "\\x%02x", c);
+      out += buffer;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "'";
+}
+
+bool IsEmptyPage(const std::string& url) { return url == "about:blank"; }
+
+template <class Args>
+std::string UriOf(Args* args) {
+  LPWSTR uri = nullptr;
+  if (!args || FAILED(args->get_Uri(&uri))) return {};
+  return TakeString(uri);
+}
+
+template <class Args>
+bool UserInitiated(Args* args) {
+  BOOL user = FALSE;
+  return args && SUCCEEDED(args->get_IsUserInitiated(&user)) && user;
+}
+
+}  // namespace
+
+std::unique_ptr<WebView2Engine> WebView2Engine::Create(HWND pane, EngineEvents* events,
+                                                       ICoreWebView2Controller* controller, Options options,
+                                                       std::string* why) {
+  std::unique_ptr<WebView2Engine> engine(new WebView2Engine(pane, events, std::move(options)));
+  if (!engine->Connect(controller, why)) return nullptr;
+  return engine;
+}
+
+WebView2Engine::WebView2Engine(HWND pane, EngineEvents* events, Options options)
+    : pane_(pane), events_(events), options_(std::move(options)) {}
+
+WebView2Engine::~WebView2Engine() {
+  std::erase(LiveEngines(), this);
+  DropPosted(this);
+  CancelRetry();
+  for (auto& remove : unsubscribe_) remove();
+  if (pane_) ::RemoveWindowSubclass(pane_, &WebView2Engine::PaneSubclass, kSubclassId);
+  if (controller_) controller_->Close();
+}
+
+template <class Handler, const IID& kIid, class Object, class Base, class Invoke>
+void WebView2Engine::On(Object* object, HRESULT (Base::*add)(Handler*, EventRegistrationToken*),
+                        HRESULT (Base::*remove)(EventRegistrationToken), Invoke invoke) {
+  Base* source = object;
+  EventRegistrationToken token{};
+  if (FAILED((source->*add)(MakeHandler<Handler, kIid>(std::move(invoke)).Get(), &token))) return;
+  ComPtr<Base> held(source);
+  unsubscribe_.push_back([held, remove, token] { (held.Get()->*remove)(token); });
+}
+
+bool WebView2Engine::Connect(ICoreWebView2Controller* controller, std::string* why) {
+  ComPtr<ICoreWebView2> view;
+  if (!controller || FAILED(controller->get_CoreWebView2(&view)) || !view) {
+    if (why) *why = "WebView2 made no view";
+    return false;
+  }
+  if (FAILED(Query(view.Get(), IID_ICoreWebView2_18, view_))) {
+    if (why) *why = "the WebView2 runtime is older than " + win32::Utf8(kOldestCompatibleRuntime);
+    return false;
+  }
+  controller_ = controller;
+  Configure();
+  LiveEngines().push_back(this);
+  ::SetWindowSubclass(pane_, &WebView2Engine::PaneSubclass, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  RECT client{};
+  ::GetClientRect(pane_, &client);
+  controller_->put_Bounds(client);
+  controller_->put_IsVisible(TRUE);
+  SetPageScale(1.0);
+  return true;
+}
+
+// What a page may do, and the events that say what it does.
+void WebView2Engine::Configure() {
+  ComPtr<ICoreWebView2Settings> settings;
+  if (SUCCEEDED(view_->get_Settings(&settings)) && settings) {
+    settings->put_AreDefaultScriptDialogsEnabled(FALSE);
+    settings->put_IsBuiltInErrorPageEnabled(FALSE);
+    settings->put_IsStatusBarEnabled(FALSE);
+    settings->put_AreDevToolsEnabled(FALSE);
+    settings->put_IsZoomControlEnabled(FALSE);
+    settings->put_AreHostObjectsAllowed(FALSE);
+    settings->put_IsWebMessageEnabled(FALSE);
+    settings->put_AreDefaultContextMenusEnabled(TRUE);  // filtered to the editing items
+    if (ComPtr<ICoreWebView2Settings3> keys; SUCCEEDED(Query(settings.Get(), IID_ICoreWebView2Settings3, keys))) keys->put_AreBrowserAcceleratorKeysEnabled(FALSE);
+    if (ComPtr<ICoreWebView2Settings5> pinch; SUCCEEDED(Query(settings.Get(), IID_ICoreWebView2Settings5, pinch))) pinch->put_IsPinchZoomEnabled(FALSE);
+    if (ComPtr<ICoreWebView2Settings6> swipe; SUCCEEDED(Query(settings.Get(), IID_ICoreWebView2Settings6, swipe))) swipe->put_IsSwipeNavigationEnabled(FALSE);
+  }
+  ICoreWebView2_18* view = view_.Get();
+  auto alive = std::weak_ptr<bool>(alive_);
+  // Each handler runs only while the engine is there (the removal of its
+  // registration in the destructor keeps it so; the guard is for a runtime
+  // that delivers one already queued).
+  auto guarded = [alive](auto body) {
+    return [alive, body](auto*... args) -> HRESULT {
+      if (!alive.expired()) body(args...);
+      return S_OK;
+    };
+  };
+  On<ICoreWebView2NavigationStartingEventHandler, IID_ICoreWebView2NavigationStartingEventHandler>(
+      view, &ICoreWebView2::add_NavigationStarting, &ICoreWebView2::remove_NavigationStarting,
+      guarded([this](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) { NavigationStarting(args, true); }));
+  On<ICoreWebView2NavigationStartingEventHandler, IID_ICoreWebView2NavigationStartingEventHandler>(
+      view, &ICoreWebView2::add_FrameNavigationStarting, &ICoreWebView2::remove_FrameNavigationStarting,
+      guarded([this](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) { NavigationStarting(args, false); }));
+  On<ICoreWebView2ContentLoadingEventHandler, IID_ICoreWebView2ContentLoadingEventHandler>(
+      view, &ICoreWebView2::add_ContentLoading, &ICoreWebView2::remove_ContentLoading,
+      guarded([this](ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs* args) { ContentLoading(args); }));
+  On<ICoreWebView2NavigationCompletedEventHandler, IID_ICoreWebView2NavigationCompletedEventHandler>(
+      view, &ICoreWebView2::add_NavigationCompleted, &ICoreWebView2::remove_NavigationCompleted,
+      guarded([this](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs* args) { NavigationCompleted(args, true); }));
+  On<ICoreWebView2NavigationCompletedEventHandler, IID_ICoreWebView2NavigationCompletedEventHandler>(
+      view, &ICoreWebView2::add_FrameNavigationCompleted, &ICoreWebView2::remove_FrameNavigationCompleted,
+      guarded([this](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs* args) { NavigationCompleted(args, false); }));
+  On<ICoreWebView2NewWindowRequestedEventHandler, IID_ICoreWebView2NewWindowRequestedEventHandler>(
+      view, &ICoreWebView2::add_NewWindowRequested, &ICoreWebView2::remove_NewWindowRequested,
+      guarded([this](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) { NewWindowRequested(args); }));
+  On<ICoreWebView2ProcessFailedEventHandler, IID_ICoreWebView2ProcessFailedEventHandler>(
+      view, &ICoreWebView2::add_ProcessFailed, &ICoreWebView2::remove_ProcessFailed,
+      guarded([this](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) { ProcessFailed(args); }));
+  On<ICoreWebView2StatusBarTextChangedEventHandler, IID_ICoreWebView2StatusBarTextChangedEventHandler>(
+      view, &ICoreWebView2_12::add_StatusBarTextChanged, &ICoreWebView2_12::remove_StatusBarTextChanged,
+      guarded([this](ICoreWebView2*, IUnknown*) { StatusBarTextChanged(); }));
+  On<ICoreWebView2LaunchingExternalUriSchemeEventHandler, IID_ICoreWebView2LaunchingExternalUriSchemeEventHandler>(
+      view, &ICoreWebView2_18::add_LaunchingExternalUriScheme, &ICoreWebView2_18::remove_LaunchingExternalUriScheme,
+      guarded([this](ICoreWebView2*, ICoreWebView2LaunchingExternalUriSchemeEventArgs* args) {
+        LaunchingExternalUriScheme(args);
+      }));
+  // Nothing a page sends is saved.
+  On<ICoreWebView2DownloadStartingEventHandler, IID_ICoreWebView2DownloadStartingEventHandler>(
+      view, &ICoreWebView2_4::add_DownloadStarting, &ICoreWebView2_4::remove_DownloadStarting,
+      guarded([](ICoreWebView2*, ICoreWebView2DownloadStartingEventArgs* args) {
+        args->put_Cancel(TRUE);
+        args->put_Handled(TRUE);
+        ::OutputDebugStringA("download cancelled");
+      }));
+  // No page gets the camera, the microphone, the player's place, the
+  // clipboard, notifications or anything else it asks for.
+  On<ICoreWebView2PermissionRequestedEventHandler, IID_ICoreWebView2PermissionRequestedEventHandler>(
+      view, &ICoreWebView2::add_PermissionRequested, &ICoreWebView2::remove_PermissionRequested,
+      guarded([](ICoreWebView2*, ICoreWebView2PermissionRequestedEventArgs* args) {
+        args->put_State(COREWEBVIEW2_PERMISSION_STATE_DENY);
+        if (ComPtr<ICoreWebView2PermissionRequestedEventArgs2> handled; SUCCEEDED(Query(args, IID_ICoreWebView2PermissionRequestedEventArgs2, handled)))
+          handled->put_Handled(TRUE);
+        COREWEBVIEW2_PERMISSION_KIND kind = COREWEBVIEW2_PERMISSION_KIND_UNKNOWN_PERMISSION;
+        args->get_PermissionKind(&kind);
+        ::OutputDebugStringA(("permission refused: kind " + std::to_string(static_cast<int>(kind))).c_str());
+      }));
+  // The default dialogs are off: the question whether to leave a page is
+  // answered yes (a page must not hold the launcher on it, and no one sees
+  // the question); alert, confirm and prompt are answered at once, silently.
+  On<ICoreWebView2ScriptDialogOpeningEventHandler, IID_ICoreWebView2ScriptDialogOpeningEventHandler>(
+      view, &ICoreWebView2::add_ScriptDialogOpening, &ICoreWebView2::remove_ScriptDialogOpening,
+      guarded([](ICoreWebView2*, ICoreWebView2ScriptDialogOpeningEventArgs* args) {
+        COREWEBVIEW2_SCRIPT_DIALOG_KIND kind = COREWEBVIEW2_SCRIPT_DIALOG_KIND_ALERT;
+        if (SUCCEEDED(args->get_Kind(&kind)) && kind == COREWEBVIEW2_SCRIPT_DIALOG_KIND_BEFOREUNLOAD) args->Accept();
+      }));
+  // A page's full-screen element fills the view; the window keeps its size.
+  On<ICoreWebView2ContainsFullScreenElementChangedEventHandler,
+     IID_ICoreWebView2ContainsFullScreenElementChangedEventHandler>(
+      view, &ICoreWebView2::add_ContainsFullScreenElementChanged, &ICoreWebView2::remove_ContainsFullScreenElementChanged,
+      guarded([](ICoreWebView2*, IUnknown*) { ::OutputDebugStringA("full screen kept inside the view"); }));
+  // window.close() would take the launcher's view with it.
+  On<ICoreWebView2WindowCloseRequestedEventHandler, IID_ICoreWebView2WindowCloseRequestedEventHandler>(
+      view, &ICoreWebView2::add_WindowCloseRequested, &ICoreWebView2::remove_WindowCloseRequested,
+      guarded([](ICoreWebView2*, IUnknown*) { ::OutputDebugStringA("a page's request to close its window refused"); }));
+  On<ICoreWebView2ContextMenuRequestedEventHandler, IID_ICoreWebView2ContextMenuRequestedEventHandler>(
+      view, &ICoreWebView2_11::add_ContextMenuRequested, &ICoreWebView2_11::remove_ContextMenuRequested,
+      guarded([](ICoreWebView2*, ICoreWebView2ContextMenuRequestedEventArgs* args) {
+        ComPtr<ICoreWebView2ContextMenuItemCollection> items;
+        if (FAILED(args->get_MenuItems(&items)) || !KeepEditingItems(items.Get())) args->put_Handled(TRUE);
+      }));
+  view_->AddScriptToExecuteOnDocumentCreated(
+      kNoPrintScript, MakeHandler<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler,
+                                  IID_ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>(
+                          [](HRESULT result, LPCWSTR) {
+                            if (FAILED(result)) SayToPlayerLog("the page script that refuses print could not be added");
+                            return S_OK;
+                          })
+                          .Get());
+  ApplyHostFlags();
+}
+
+// The pane keeps the controller at its size and gives it the focus it gets,
+// runs the retry, and takes the controller down while its window is there.
+LRESULT CALLBACK WebView2Engine::PaneSubclass(HWND pane, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                              DWORD_PTR data) {
+  auto* self = reinterpret_cast<WebView2Engine*>(data);
+  switch (message) {
+    case WM_SIZE:
+      if (self->controller_) self->controller_->put_Bounds(RECT{0, 0, LOWORD(lParam), HIWORD(lParam)});
+      break;
+    case WM_SETFOCUS:
+      if (self->controller_) self->controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
+      break;
+    case WM_TIMER:
+      if (wParam != kRetryTimer) break;
+      self->CancelRetry();
+      self->Load(self->retryUrl_);
+      return 0;
+    case WM_DESTROY:
+      self->CancelRetry();
+      for (auto& remove : self->unsubscribe_) remove();
+      self->unsubscribe_.clear();
+      if (self->controller_) self->controller_->Close();
+      self->controller_.Reset();
+      self->view_.Reset();
+      break;
+    case WM_NCDESTROY:
+      ::RemoveWindowSubclass(pane, &WebView2Engine::PaneSubclass, kSubclassId);
+      self->pane_ = nullptr;
+      break;
+    default: break;
+  }
+  return ::DefSubclassProc(pane, message, wParam, lParam);
+}
+
+void WebView2Engine::Post(std::function<void(EngineEvents&)> deliver) {
+  if (!events_ || !pane_) return;
+  PostToPane(pane_, this, [this, deliver = std::move(deliver)] {
+    if (events_) deliver(*events_);
+  });
+}
+
+// ---- What the views ask.
+
+void WebView2Engine::Navigate(const std::string& url) { Load(url); }
+
+void WebView2Engine::Load(const std::string& url) {
+  CancelRetry();
+  awaited_ = url;
+  if (!view_) return;
+  if (FAILED(view_->Navigate(win32::Utf16(url).c_str()))) Failed(url, "the address is not one the browser can load");
+}
+
+void WebView2Engine::Stop() {
+  CancelRetry();
+  awaited_.clear();
+  loading_ = false;
+  if (view_) view_->Stop();
+}
+
+// Navigates again: the views act on the events of each load, and the
+// launcher's own page in place of a failed one is not what is reloaded.
+void WebView2Engine::Reload() {
+  std::string url = LocationUrl();
+  if (!url.empty()) Load(url);
+}
+
+std::string WebView2Engine::LocationUrl() const {
+  if (fault_ != Fault::None) return faultUrl_;
+  if (shownUrl_.empty() || !view_) return shownUrl_;
+  LPWSTR source = nullptr;
+  if (FAILED(view_->get_Source(&source))) return shownUrl_;
+  std::string url = TakeString(source);
+  return url.empty() ? shownUrl_ : url;
+}
+
+// Runs in the top page, which sees the change at once.
+bool WebView2Engine::Run(const std::string& body) {
+  if (document_ != DocumentKind::Html || !view_) return false;
+  std::string script = "(function () { " + body + " })();";
+  return SUCCEEDED(view_->ExecuteScript(win32::Utf16(script).c_str(), nullptr));
+}
+
+bool WebView2Engine::SetBodyAttribute(const std::string& name, const std::string& value) {
+  return Run("var b = document.body; if (b && b.tagName === 'BODY') b.setAttribute(" + Quoted(name) + ", " +
+             Quoted(value) + ");");
+}
+
+bool WebView2Engine::SetBodyStyle(const std::string& property, const std::string& value) {
+  return Run("var b = document.body; if (b) b.style[" + Quoted(property) + "] = " + Quoted(value) + ";");
+}
+
+// The page is laid out at the launcher's scale, never the monitor's alone:
+// the caller decides, the engine follows no scale change by itself.
+void WebView2Engine::SetPageScale(double scale) {
+  ComPtr<ICoreWebView2Controller3> scaled;
+  if (!controller_ || FAILED(Query(controller_.Get(), IID_ICoreWebView2Controller3, scaled))) return;
+  scaled->put_ShouldDetectMonitorScaleChanges(FALSE);
+  scaled->put_RasterizationScale(scale);
+}
+
+void WebView2Engine::Disconnect() {
+  events_ = nullptr;
+  DropPosted(this);
+  CancelRetry();
+  awaited_.clear();
+  if (view_) view_->Stop();
+}
+
+// The view's flags as a script in each new top document.
+void WebView2Engine::ApplyHostFlags() {
+  hostFlags_ = events_ ? events_->HostFlags() : 0;
+  bool want = hostFlags_ & DOCHOSTUIFLAG_SCROLL_NO;
+  if (want == scrollScriptWanted_ || !view_) return;
+  scrollScriptWanted_ = want;
+  if (!want) {
+    if (!scrollScriptId_.empty()) view_->RemoveScriptToExecuteOnDocumentCreated(scrollScriptId_.c_str());
+    scrollScriptId_.clear();
+    return;
+  }
+  auto alive = std::weak_ptr<bool>(alive_);
+  view_->AddScriptToExecuteOnDocumentCreated(
+      kNoScrollBarsScript, MakeHandler<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler,
+                                       IID_ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>(
+                               [this, alive](HRESULT result, LPCWSTR id) {
+                                 if (!alive.expired() && SUCCEEDED(result) && id) scrollScriptId_ = id;
+                                 return S_OK;
+                               })
+                               .Get());
+}
+
+// ---- What WebView2 reports.
+
+void WebView2Engine::NavigationStarting(ICoreWebView2NavigationStartingEventArgs* args, bool top) {
+  std::string url = UriOf(args);
+  bool user = UserInitiated(args);
+  UINT64 id = 0;
+  args->get_NavigationId(&id);
+  Destination destination = page_rules::DestinationOf(url, user);
+  if (destination == Destination::MailProgram) {
+    args->put_Cancel(TRUE);
+    if (MayOpenOutside(user, url)) OpenOutside(url);
+    return;
+  }
+  if (!top) {
+    if (destination == Destination::Drop) {
+      args->put_Cancel(TRUE);
+      return;
+    }
+    frameNavigations_[id] = url;
+    return;
+  }
+  // The empty page the launcher's own is shown in.
+  if (fault_ == Fault::Loading && !IsWebAddress(url)) {
+    navigations_[id] = Navigation{url, true};
+    return;
+  }
+  // The top page shows web addresses (and the empty page) only.
+  if (!IsWebAddress(url) && !IsEmptyPage(url)) {
+    args->put_Cancel(TRUE);
+    // The page the program asked for went there before it committed (a
+    // redirect to a local file): that page failed.
+    if (!awaited_.empty())
+      Failed(awaited_, "it went to an address the launcher does not show: " + page_rules::ForLine(url));
+    return;
+  }
+  if (int port = page_rules::RefusedPort(url)) {
+    args->put_Cancel(TRUE);
+    Failed(url, "the browser does not connect to port " + std::to_string(port));
+    return;
+  }
+  loading_ = true;
+  navigations_[id].url = url;  // a redirect keeps its navigation's id
+  ApplyHostFlags();
+}
+
+// The commit the views hear (and the hand-over needs): the new document is
+// there, before its content and scripts.
+void WebView2Engine::ContentLoading(ICoreWebView2ContentLoadingEventArgs* args) {
+  UINT64 id = 0;
+  BOOL errorPage = FALSE;
+  args->get_NavigationId(&id);
+  args->get_IsErrorPage(&errorPage);
+  auto it = navigations_.find(id);
+  if (it == navigations_.end()) return;
+  if (it->second.ours) {
+    if (fault_ != Fault::Loading) return;
+    fault_ = Fault::Shown;
+    document_ = DocumentKind::Html;
+    Post([url = faultUrl_](EngineEvents& e) { e.NavigationCommitted(url, true); });
+    return;
+  }
+  // The browser's own error page is off; its empty stand-in is no page, and
+  // the completion says why.
+  if (errorPage) return;
+  it->second.committed = true;
+  std::string url = it->second.url;
+  fault_ = Fault::None;
+  CancelRetry();
+  awaited_.clear();
+  shownUrl_ = url;
+  document_ = DocumentKind::Html;
+  Post([url](EngineEvents& e) { e.NavigationCommitted(url, true); });
+}
+
+void WebView2Engine::NavigationCompleted(ICoreWebView2NavigationCompletedEventArgs* args, bool top) {
+  UINT64 id = 0;
+  BOOL success = FALSE;
+  COREWEBVIEW2_WEB_ERROR_STATUS status = COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN;
+  args->get_NavigationId(&id);
+  args->get_IsSuccess(&success);
+  args->get_WebErrorStatus(&status);
+  if (!top) {
+    auto frame = frameNavigations_.find(id);
+    if (frame == frameNavigations_.end()) return;
+    std::string url = frame->second;
+    frameNavigations_.erase(frame);
+    // A frame that failed shows nothing of the browser's; the top page stays.
+    if (!success) return;
+    Post([url](EngineEvents& e) {
+      e.NavigationCommitted(url, false);
+      e.DocumentComplete(url, false);
+    });
+    return;
+  }
+  auto it = navigations_.find(id);
+  if (it == navigations_.end()) return;
+  Navigation navigation = it->second;
+  navigations_.erase(it);
+  loading_ = !navigations_.empty();
+  if (navigation.ours) {
+    if (success && fault_ == Fault::Shown)
+      Post([url = faultUrl_](EngineEvents& e) { e.DocumentComplete(url, true); });
+    else if (!success)
+      ::OutputDebugStringA("the launcher's page in place of the failed one cannot be shown");
+    return;
+  }
+  // A page the server sent shows, an HTTP error page too, as in a browser.
+  if (success || navigation.committed) {
+    Post([url = navigation.url](EngineEvents& e) { e.DocumentComplete(url, true); });
+    return;
+  }
+  // Stopped on purpose (a hand-over, a new address): nothing failed.
+  if (status == COREWEBVIEW2_WEB_ERROR_STATUS_OPERATION_CANCELED) return;
+  int http = 0;
+  if (ComPtr<ICoreWebView2NavigationCompletedEventArgs2> more;
+      SUCCEEDED(Query(args, IID_ICoreWebView2NavigationCompletedEventArgs2, more)))
+    more->get_HttpStatusCode(&http);
+  Failed(navigation.url, NavigationFailure(status, http));
+}
+
+// `url` failed for `reason`: a line for the player's log, the launcher's page
+// in the view, and a retry.
+void WebView2Engine::Failed(const std::string& url, const std::string& reason) {
+  SayToPlayerLog("cannot load " + page_rules::ForLine(url) + ": " + page_rules::ForLine(reason));
+  awaited_.clear();
+  ShowOurPage(url, page_rules::LoadFailedPage(url, reason, page_rules::Retry::ByLauncher));
+  CancelRetry();
+  if (IsWebAddress(url) && pane_) {
+    retryUrl_ = url;
+    retrying_ = ::SetTimer(pane_, kRetryTimer, options_.retryMs, nullptr) != 0;
+  }
+}
+
+// The launcher's page under `url`: shown from the message loop, never inside
+// WebView2's event.
+void WebView2Engine::ShowOurPage(const std::string& url, const std::string& html) {
+  fault_ = Fault::Loading;
+  faultUrl_ = url;
+  if (!pane_) return;
+  PostToPane(pane_, this, [this, url, html] {
+    if (fault_ != Fault::Loading || faultUrl_ != url || !view_) return;
+    view_->NavigateToString(win32::Utf16(html).c_str());
+  });
+}
+
+void WebView2Engine::CancelRetry() {
+  if (retrying_ && pane_) ::KillTimer(pane_, kRetryTimer);
+  retrying_ = false;
+}
+
+// A page's process that ended or hung is loaded again, within the budget
+// (the legacy control's page took the launcher with it); past it, a page
+// says what happened. A frame's process takes nothing of the top page's.
+void WebView2Engine::ProcessFailed(ICoreWebView2ProcessFailedEventArgs* args) {
+  COREWEBVIEW2_PROCESS_FAILED_KIND kind = COREWEBVIEW2_PROCESS_FAILED_KIND_UNKNOWN_PROCESS_EXITED;
+  args->get_ProcessFailedKind(&kind);
+  SayToPlayerLog(ProcessFailure(kind));
+  if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED) {
+    if (options_.browserEnded && pane_) PostToPane(pane_, this, [this] { options_.browserEnded(); });
+    return;
+  }
+  if (kind != COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED &&
+      kind != COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE)
+    return;
+  std::string url = !awaited_.empty() ? awaited_ : fault_ != Fault::None ? faultUrl_ : shownUrl_;
+  if (url.empty() || !pane_) return;
+  if (!reloads_.Spend(static_cast<std::int64_t>(::GetTickCount64()))) {
+    ShowOurPage(url, page_rules::CrashedPage(url));
+    return;
+  }
+  PostToPane(pane_, this, [this, url] { Load(url); });
+}
+
+void WebView2Engine::StatusBarTextChanged() {
+  LPWSTR text = nullptr;
+  if (!view_ || FAILED(view_->get_StatusBarText(&text))) return;
+  std::string status = TakeString(text);
+  if (status == statusText_) return;
+  statusText_ = status;
+  Post([status](EngineEvents& e) { e.StatusTextChanged(status); });
+}
+
+// Never inside the launcher: the view decides, and what it lets go on leaves
+// for the player's browser, on their own action.
+void WebView2Engine::NewWindowRequested(ICoreWebView2NewWindowRequestedEventArgs* args) {
+  args->put_Handled(TRUE);
+  std::string url = UriOf(args);
+  bool user = UserInitiated(args);
+  bool outside = page_rules::GoesToDesktop(url, user) && MayOpenOutside(user, url);
+  std::string referrer = LocationUrl();
+  DWORD flags = user ? NWMF_USERINITED : 0;
+  Post([this, url, referrer, flags, outside](EngineEvents& e) {
+    if (!e.NewWindowRequested(url, referrer, flags) && outside) OpenOutside(url);
+  });
+}
+
+// Another program never starts from a page; mail goes through our own path.
+void WebView2Engine::LaunchingExternalUriScheme(ICoreWebView2LaunchingExternalUriSchemeEventArgs* args) {
+  args->put_Cancel(TRUE);
+  std::string url = UriOf(args);
+  bool user = UserInitiated(args);
+  if (page_rules::DestinationOf(url, user) == Destination::MailProgram && MayOpenOutside(user, url)) OpenOutside(url);
+}
+
+// WebView2's input never passes the launcher's loop (its windows are the
+// browser's): the player's action is the one WebView2 reports with the
+// request, and each action opens one thing.
+bool WebView2Engine::MayOpenOutside(bool userInitiated, const std::string& url) {
+  if (userInitiated) openings_.FreshKeyPressed();
+  page_rules::OutsideOpenings::Verdict verdict = openings_.Ask();
+  if (verdict == page_rules::OutsideOpenings::Verdict::DropAndSay)
+    ::OutputDebugStringA(("dropped, one opening per action of the player's: " + page_rules::ForLine(url)).c_str());
+  return verdict == page_rules::OutsideOpenings::Verdict::Open;
+}
+
+void WebView2Engine::OpenOutside(const std::string& url) {
+  if (options_.openOutside) options_.openOutside(IsWebAddress(url) ? url : page_rules::WithoutAttachments(url));
+}
+
+// ---- The profile every view shares.
+
+bool WebView2Engine::ClearProfileCache() {
+  for (WebView2Engine* engine : LiveEngines()) {
+    ComPtr<ICoreWebView2_13> view;
+    ComPtr<ICoreWebView2Profile> profile;
+    ComPtr<ICoreWebView2Profile2> clearing;
+    if (!engine->view_ || FAILED(Query(engine->view_.Get(), IID_ICoreWebView2_13, view)) || FAILED(view->get_Profile(&profile)) || !profile ||
+        FAILED(Query(profile.Get(), IID_ICoreWebView2Profile2, clearing)))
+      continue;
+    HRESULT result = clearing->ClearBrowsingData(
+        COREWEBVIEW2_BROWSING_DATA_KINDS_DISK_CACHE,
+        MakeHandler<ICoreWebView2ClearBrowsingDataCompletedHandler, IID_ICoreWebView2ClearBrowsingDataCompletedHandler>(
+            [](HRESULT done) {
+              if (FAILED(done)) SayToPlayerLog("the browser's cache could not be cleared");
+              return S_OK;
+            })
+            .Get());
+    return SUCCEEDED(result);
+  }
+  return false;
+}
+
+}  // namespace browser::webview2
