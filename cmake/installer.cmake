@@ -4,11 +4,15 @@
 # is cmake/NSIS.template.in: CPack's own assumes an administrator (the machine's
 # registry and Program Files, a choice of dozens of languages).
 
-# The installed tree: the executable alone, and the operator's launcher.ini
+# The installed tree: the executable, WebView2's loader and its licence, and the operator's launcher.ini
 # beside it when the installer is made with one: cpack -D
 # CPACK_OPERATOR_LAUNCHER_INI=FILE (scripts/build-windows --launcher-ini FILE),
 # which cmake/operator_settings.cmake checks and installs.
 install(TARGETS velnariquorleth RUNTIME DESTINATION .)
+# WebView2's loader beside the program, as the program looks for it, with its
+# licence (neither is stripped); the runtime is the player's.
+install(FILES ${WEBVIEW2_LOADER_DLL} DESTINATION .)
+install(FILES ${WEBVIEW2_LICENSE} DESTINATION . RENAME WebView2-LICENSE.txt)
 
 set(CPACK_GENERATOR NSIS)
 set(CPACK_PACKAGE_NAME VelnariQuorleth)

@@ -118,8 +118,9 @@ check "nothing installed on Windows 7" nothing_installed
 windows_version win10
 run_setup "$setup" /S
 check "a silent install succeeds" test "$rc" = 0
-check "into %LOCALAPPDATA%\\Programs\\VelnariQuorleth: the program and its uninstaller" \
-  test "$(files_in "$installed")" = "./Uninstall.exe ./velnariquorleth.exe "
+check "into %LOCALAPPDATA%\\Programs\\VelnariQuorleth: the program, its uninstaller, WebView2's loader and its licence" \
+  test "$(files_in "$installed")" = "./Uninstall.exe ./WebView2-LICENSE.txt ./WebView2Loader.dll ./velnariquorleth.exe "
+check "the loader is the SDK's, as it came" cmp -s "$installed/WebView2Loader.dll" "$build/WebView2Loader.dll"
 # The program built, stripped: the same past the headers, where a strip writes its time.
 x86_64-w64-mingw32-strip -o "$e2e_tmp/velnariquorleth.exe" "$build/velnariquorleth.exe"
 is_the_program() {
@@ -185,7 +186,8 @@ cp "$player_settings" "$e2e_tmp/player.ini"
 run_setup "$e2e_tmp/operator/$setup_name" /S
 check "the upgrade succeeds" test "$rc" = 0
 check "the operator's launcher.ini is beside the program" cmp -s "$e2e_tmp/operator.ini" "$installed/launcher.ini"
-check "nothing else is added" test "$(files_in "$installed")" = "./Uninstall.exe ./launcher.ini ./velnariquorleth.exe "
+check "nothing else is added" test "$(files_in "$installed")" = \
+  "./Uninstall.exe ./WebView2-LICENSE.txt ./WebView2Loader.dll ./launcher.ini ./velnariquorleth.exe "
 check "the player's settings are kept" cmp -s "$e2e_tmp/player.ini" "$player_settings"
 check "the desktop shortcut is kept" cmp -s "$e2e_tmp/installed-shortcut.lnk" "$desktop_shortcut"
 check "the Start-menu entry is there" test -s "$start_menu_entry"
