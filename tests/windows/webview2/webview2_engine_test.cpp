@@ -134,7 +134,8 @@ TEST_F(WebView2EngineTest, WhatAPageMayDoIsSetBeforeItsFirstPage) {
        {"NavigationStarting", "FrameNavigationStarting", "ContentLoading", "NavigationCompleted",
         "FrameNavigationCompleted", "NewWindowRequested", "ProcessFailed", "StatusBarTextChanged",
         "LaunchingExternalUriScheme", "DownloadStarting", "PermissionRequested", "ScriptDialogOpening",
-        "ContainsFullScreenElementChanged", "WindowCloseRequested", "ContextMenuRequested"})
+        "ContainsFullScreenElementChanged", "WindowCloseRequested", "ContextMenuRequested",
+        "BasicAuthenticationRequested"})
     EXPECT_TRUE(view_->Registered(event)) << event;
   ASSERT_EQ(view_->documentScripts.size(), 1u);
   EXPECT_EQ(view_->documentScripts[0], browser::webview2::kNoPrintScript);
@@ -243,7 +244,9 @@ TEST_F(WebView2EngineTest, WhatEndsANavigationWithoutItsPage) {
     std::vector<std::string> calls = Calls();
     bool failed = !calls.empty() && calls.back().rfind("NavigateToString", 0) == 0;
     EXPECT_EQ(failed, c.fails) << c.what;
-    if (c.fails) EXPECT_EQ(engine_->LocationUrl(), c.url) << "shown under the address that failed: " << c.what;
+    if (c.fails) {
+      EXPECT_EQ(engine_->LocationUrl(), c.url) << "shown under the address that failed: " << c.what;
+    }
     Heard();
     engine_->Stop();
     Calls();
@@ -331,6 +334,24 @@ TEST_F(WebView2EngineTest, NothingIsDownloadedNoPermissionIsGivenAndNoPageCloseI
   EXPECT_EQ(controller_->bounds, before) << "full screen stays inside the view";
   EXPECT_TRUE(Heard().empty());
   EXPECT_FALSE(controller_->closed);
+}
+
+TEST_F(WebView2EngineTest, OnlyTheTopPagesOwnSiteMayAskForALogin) {
+  struct Case {
+    const char* uri;
+    bool cancelled;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1:8765/members/", false},
+      {"HTTP://127.0.0.1:8765/wdlogin/form", false},
+      {"http://127.0.0.1:8766/", true},
+      {"http://localhost:8765/frame", true},
+      {"https://127.0.0.1:8765/", true},
+      {"http://127.0.0.1:8765.evil.example/", true},
+  };
+  EXPECT_TRUE(view_->FireBasicAuthenticationRequested(kLogin)->cancel) << "no top page yet";
+  Shows(kLogin);
+  for (const Case& c : cases) EXPECT_EQ(view_->FireBasicAuthenticationRequested(c.uri)->cancel != FALSE, c.cancelled) << c.uri;
 }
 
 TEST_F(WebView2EngineTest, OnlyTheQuestionWhetherToLeaveIsAnsweredAndThatYes) {

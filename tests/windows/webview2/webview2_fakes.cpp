@@ -138,6 +138,15 @@ HRESULT LaunchingExternalUriSchemeArgs::put_Cancel(BOOL value) {
   return S_OK;
 }
 
+BasicAuthenticationRequestedArgs::BasicAuthenticationRequestedArgs(std::string u)
+    : Fake({&IID_ICoreWebView2BasicAuthenticationRequestedEventArgs}), uri(std::move(u)) {}
+HRESULT BasicAuthenticationRequestedArgs::get_Uri(LPWSTR* value) { return Give(value, uri); }
+HRESULT BasicAuthenticationRequestedArgs::get_Cancel(BOOL* value) { return Give(value, cancel); }
+HRESULT BasicAuthenticationRequestedArgs::put_Cancel(BOOL value) {
+  cancel = value;
+  return S_OK;
+}
+
 DownloadStartingArgs::DownloadStartingArgs() : Fake({&IID_ICoreWebView2DownloadStartingEventArgs}) {}
 HRESULT DownloadStartingArgs::get_Cancel(BOOL* value) { return Give(value, cancel); }
 HRESULT DownloadStartingArgs::put_Cancel(BOOL value) {
@@ -365,6 +374,14 @@ ComPtr<DownloadStartingArgs> View::FireDownloadStarting() {
   ComPtr<DownloadStartingArgs> args;
   args.Attach(new DownloadStartingArgs);
   if (auto* h = HandlerOf<ICoreWebView2DownloadStartingEventHandler>("DownloadStarting")) h->Invoke(this, args.Get());
+  return args;
+}
+
+ComPtr<BasicAuthenticationRequestedArgs> View::FireBasicAuthenticationRequested(const std::string& uri) {
+  ComPtr<BasicAuthenticationRequestedArgs> args;
+  args.Attach(new BasicAuthenticationRequestedArgs(uri));
+  if (auto* h = HandlerOf<ICoreWebView2BasicAuthenticationRequestedEventHandler>("BasicAuthenticationRequested"))
+    h->Invoke(this, args.Get());
   return args;
 }
 

@@ -118,6 +118,16 @@ class LaunchingExternalUriSchemeArgs final : public Fake<StubICoreWebView2Launch
   BOOL cancel = FALSE;
 };
 
+class BasicAuthenticationRequestedArgs final : public Fake<StubICoreWebView2BasicAuthenticationRequestedEventArgs> {
+ public:
+  explicit BasicAuthenticationRequestedArgs(std::string uri);
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* value) override;
+  HRESULT STDMETHODCALLTYPE get_Cancel(BOOL* value) override;
+  HRESULT STDMETHODCALLTYPE put_Cancel(BOOL value) override;
+  std::string uri;
+  BOOL cancel = FALSE;
+};
+
 class DownloadStartingArgs final : public Fake<StubICoreWebView2DownloadStartingEventArgs> {
  public:
   DownloadStartingArgs();
@@ -259,6 +269,7 @@ class View final : public Fake<StubICoreWebView2_18> {
   ComPtr<NewWindowRequestedArgs> FireNewWindowRequested(const std::string& uri, bool userInitiated);
   ComPtr<LaunchingExternalUriSchemeArgs> FireLaunchingExternalUriScheme(const std::string& uri, bool userInitiated);
   ComPtr<DownloadStartingArgs> FireDownloadStarting();
+  ComPtr<BasicAuthenticationRequestedArgs> FireBasicAuthenticationRequested(const std::string& uri);
   ComPtr<PermissionRequestedArgs> FirePermissionRequested(COREWEBVIEW2_PERMISSION_KIND kind, bool userInitiated);
   ComPtr<ScriptDialogOpeningArgs> FireScriptDialogOpening(COREWEBVIEW2_SCRIPT_DIALOG_KIND kind);
   void FireProcessFailed(COREWEBVIEW2_PROCESS_FAILED_KIND kind);
@@ -303,6 +314,7 @@ class View final : public Fake<StubICoreWebView2_18> {
   FAKE_EVENT(ContainsFullScreenElementChanged, ICoreWebView2ContainsFullScreenElementChangedEventHandler)
   FAKE_EVENT(WindowCloseRequested, ICoreWebView2WindowCloseRequestedEventHandler)
   FAKE_EVENT(ContextMenuRequested, ICoreWebView2ContextMenuRequestedEventHandler)
+  FAKE_EVENT(BasicAuthenticationRequested, ICoreWebView2BasicAuthenticationRequestedEventHandler)
 #undef FAKE_EVENT
 
  private:

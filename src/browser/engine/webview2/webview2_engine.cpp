@@ -52,6 +52,16 @@ std::string Quoted(const std::string& text) {
 
 bool IsEmptyPage(const std::string& url) { return url == "about:blank"; }
 
+// scheme://host[:port] of a web address, in lower case; empty for another.
+std::string OriginOf(const std::string& url) {
+  if (!IsWebAddress(url)) return {};
+  std::size_t start = url.find("://") + 3;
+  std::string origin = url.substr(0, url.find_first_of("/?#", start));
+  for (char& c : origin)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return origin;
+}
+
 template <class Args>
 std::string UriOf(Args* args) {
   LPWSTR uri = nullptr;
@@ -213,6 +223,11 @@ void WebView2Engine::Configure() {
   On<ICoreWebView2WindowCloseRequestedEventHandler, IID_ICoreWebView2WindowCloseRequestedEventHandler>(
       view, &ICoreWebView2::add_WindowCloseRequested, &ICoreWebView2::remove_WindowCloseRequested,
       guarded([](ICoreWebView2*, IUnknown*) { ::OutputDebugStringA("a page's request to close its window refused"); }));
+  On<ICoreWebView2BasicAuthenticationRequestedEventHandler, IID_ICoreWebView2BasicAuthenticationRequestedEventHandler>(
+      view, &ICoreWebView2_10::add_BasicAuthenticationRequested, &ICoreWebView2_10::remove_BasicAuthenticationRequested,
+      guarded([this](ICoreWebView2*, ICoreWebView2BasicAuthenticationRequestedEventArgs* args) {
+        BasicAuthenticationRequested(args);
+      }));
   On<ICoreWebView2ContextMenuRequestedEventHandler, IID_ICoreWebView2ContextMenuRequestedEventHandler>(
       view, &ICoreWebView2_11::add_ContextMenuRequested, &ICoreWebView2_11::remove_ContextMenuRequested,
       guarded([](ICoreWebView2*, ICoreWebView2ContextMenuRequestedEventArgs* args) {
@@ -401,6 +416,7 @@ void WebView2Engine::NavigationStarting(ICoreWebView2NavigationStartingEventArgs
     return;
   }
   loading_ = true;
+  topUrl_ = url;
   navigations_[id].url = url;  // a redirect keeps its navigation's id
   ApplyHostFlags();
 }
@@ -562,6 +578,17 @@ void WebView2Engine::LaunchingExternalUriScheme(ICoreWebView2LaunchingExternalUr
   std::string url = UriOf(args);
   bool user = UserInitiated(args);
   if (page_rules::DestinationOf(url, user) == Destination::MailProgram && MayOpenOutside(user, url)) OpenOutside(url);
+}
+
+// Only the top page's own site may ask for a login in WebView2's box: a frame
+// or a resource of another site gets none (its request fails), so no page can
+// show a box with another site's words over the launcher's.
+void WebView2Engine::BasicAuthenticationRequested(ICoreWebView2BasicAuthenticationRequestedEventArgs* args) {
+  std::string url = UriOf(args);
+  std::string top = OriginOf(topUrl_);
+  if (!top.empty() && OriginOf(url) == top) return;
+  args->put_Cancel(TRUE);
+  ::OutputDebugStringA(("a login box of another site refused: " + page_rules::ForLine(url)).c_str());
 }
 
 // WebView2's input never passes the launcher's loop (its windows are the

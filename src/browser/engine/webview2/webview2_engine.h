@@ -101,6 +101,7 @@ class WebView2Engine final : public Engine {
   void ProcessFailed(ICoreWebView2ProcessFailedEventArgs* args);
   void StatusBarTextChanged();
   void LaunchingExternalUriScheme(ICoreWebView2LaunchingExternalUriSchemeEventArgs* args);
+  void BasicAuthenticationRequested(ICoreWebView2BasicAuthenticationRequestedEventArgs* args);
 
   HWND pane_;
   EngineEvents* events_;
@@ -114,6 +115,7 @@ class WebView2Engine final : public Engine {
   bool loading_ = false;
   std::string awaited_;  // asked for by the program and not yet committed
   std::string shownUrl_;  // the top page committed last
+  std::string topUrl_;    // the top page's navigation started last
   DocumentKind document_ = DocumentKind::None;
   Fault fault_ = Fault::None;
   std::string faultUrl_;
