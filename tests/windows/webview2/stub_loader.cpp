@@ -6,7 +6,7 @@
 // is said on stderr for the test to read.
 #include <cstdio>
 
-#include "platform/win32/text_encoding.h"
+#include "win32/text_encoding.h"
 #include "webview2_fakes.h"
 
 using webview2_fakes::ComPtr;

@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "browser/engine/webview2/deferred_webview2_engine.h"
+#include "browser/engine/deferred_engine.h"
 #include "browser/engine/webview2/engine_choice.h"
 #include "browser/engine/webview2/environment_options.h"
 #include "browser/engine/webview2/page_scripts.h"
 #include "browser/engine/webview2/webview2_engine.h"
+#include "browser/engine/webview2/webview2_source.h"
 #include "support/desk.h"
 #include "webview2_fakes.h"
 
 namespace {
 
-using browser::webview2::DeferredWebView2Engine;
 using browser::webview2::WebView2Engine;
 using webview2_fakes::ComPtr;
 using webview2_fakes::NavigationEnd;
@@ -77,7 +77,7 @@ class WebView2EngineTest : public ::testing::Test, protected Panes {
     WebView2Engine::Options options;
     options.retryMs = kRetryMs;
     options.openOutside = [this](const std::string& url) { opened_.push_back(url); };
-    options.browserEnded = [this] { ++browserEnds_; };
+    options.remake = [this](std::function<void(ICoreWebView2Controller*)>) { ++browserEnds_; };
     std::string why;
     engine_ = WebView2Engine::Create(pane_, &events_, controller_.Get(), std::move(options), &why);
     EXPECT_TRUE(engine_) << why;
@@ -410,7 +410,9 @@ TEST_F(WebView2EngineTest, ACrashedOrHungPageIsLoadedAgainWithinTheBudgetThenSay
   EXPECT_EQ(browserEnds_, 0);
   view_->FireProcessFailed(COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED);
   desk::Pump();
-  EXPECT_EQ(browserEnds_, 1) << "the owner makes a new browser process";
+  EXPECT_EQ(browserEnds_, 1) << "a new browser process and controller asked for";
+  EXPECT_TRUE(controller_->closed);
+  EXPECT_FALSE(view_->Registered("NavigationStarting")) << "nothing of the ended process's view is kept";
 }
 
 TEST_F(WebView2EngineTest, TheStatusTextTheViewsFlagsTheBodyTheScaleAndTheSize) {
@@ -515,14 +517,16 @@ class DeferredEngineTest : public ::testing::Test, protected Panes {
     environment_ = std::make_unique<browser::webview2::SharedEnvironment>(
         browser::webview2::Loader{&Loader::Create, nullptr}, L"C:\\users\\player\\AppData\\Local\\VelnariQuorleth");
   }
-  std::unique_ptr<DeferredWebView2Engine> MakeEngine() {
-    DeferredWebView2Engine::Setup setup;
+  std::unique_ptr<browser::DeferredEngine> MakeEngine() {
+    browser::webview2::SourceSetup setup;
     setup.environment = environment_.get();
     setup.fallback = [this](HWND, browser::EngineEvents*) -> std::unique_ptr<browser::Engine> {
       return std::make_unique<StandInControlEngine>(&legacy_);
     };
-    return std::make_unique<DeferredWebView2Engine>(pane_, &events_, setup);
+    return std::make_unique<browser::DeferredEngine>(
+        pane_, &events_, std::make_unique<browser::webview2::WebView2Source>(pane_, setup));
   }
+  size_t Controllers() const { return Loader::environment->controllers.size(); }
   ViewEvents events_;
   std::vector<std::string> legacy_;
   std::unique_ptr<browser::webview2::SharedEnvironment> environment_;
@@ -532,26 +536,23 @@ TEST_F(DeferredEngineTest, TheViewsFirstAsksWaitForTheEnvironmentAndTheControlle
   auto login = MakeEngine();
   login->SetPageScale(2.0);
   login->Navigate(kLogin);
-  EXPECT_EQ(login->Runs(), DeferredWebView2Engine::Running::None);
   EXPECT_TRUE(login->Busy());
-  ASSERT_TRUE(desk::PumpUntil([&] { return login->Runs() != DeferredWebView2Engine::Running::None; }, 5000));
-  EXPECT_EQ(login->Runs(), DeferredWebView2Engine::Running::WebView2);
+  ASSERT_TRUE(desk::PumpUntil([&] { return Controllers() == 1; }, 5000));
+  desk::Pump();
   EXPECT_EQ(Loader::folderGiven, L"C:\\users\\player\\AppData\\Local\\VelnariQuorleth");
   EXPECT_EQ(Loader::targetGiven, "114.0.1823.32");
-  ASSERT_EQ(Loader::environment->controllers.size(), 1u);
   auto controller = Loader::environment->controllers[0];
   EXPECT_EQ(controller->view->calls, (std::vector<std::string>{"Navigate " + kLogin}));
   EXPECT_EQ(controller->scale, 2.0);
 
   // A second view shares the environment: one browser process, one profile.
   auto game = MakeEngine();
-  ASSERT_TRUE(desk::PumpUntil([&] { return game->Runs() != DeferredWebView2Engine::Running::None; }, 5000));
-  EXPECT_EQ(Loader::environment->controllers.size(), 2u);
+  ASSERT_TRUE(desk::PumpUntil([&] { return Controllers() == 2; }, 5000));
   EXPECT_TRUE(legacy_.empty());
 
   // The browser process ended: a new environment and controller, the page again.
   controller->view->FireProcessFailed(COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED);
-  ASSERT_TRUE(desk::PumpUntil([&] { return Loader::environment->controllers.size() == 3; }, 5000));
+  ASSERT_TRUE(desk::PumpUntil([&] { return Controllers() == 3; }, 5000));
   desk::Pump();
   EXPECT_EQ(Loader::environment->controllers[2]->view->calls, (std::vector<std::string>{"Navigate " + kLogin}));
 }
@@ -561,14 +562,14 @@ TEST_F(DeferredEngineTest, WhereWebView2CannotMakeTheViewTheLegacyControlTakesIt
   desk::StartDebugCapture();
   auto login = MakeEngine();
   login->Navigate(kLogin);
-  ASSERT_TRUE(desk::PumpUntil([&] { return login->Runs() != DeferredWebView2Engine::Running::None; }, 5000));
-  EXPECT_EQ(login->Runs(), DeferredWebView2Engine::Running::Legacy);
+  ASSERT_TRUE(desk::PumpUntil([&] { return !legacy_.empty(); }, 5000));
   EXPECT_EQ(legacy_, (std::vector<std::string>{"legacy Navigate " + kLogin}));
   std::string said = desk::TakeDebugCapture();
   EXPECT_NE(said.find("velnariquorleth: its user data folder is in use with other settings (0x8007139F): the pages "
                       "show in the legacy browser control"),
             std::string::npos)
       << said;
+  EXPECT_EQ(Controllers(), 0u);
 }
 
 TEST(WebView2Views, AViewOfARuntimeTooOldIsNoWebView2View) {

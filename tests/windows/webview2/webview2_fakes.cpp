@@ -3,7 +3,7 @@
 #include <cwchar>
 #include <deque>
 
-#include "platform/win32/text_encoding.h"
+#include "win32/text_encoding.h"
 
 namespace webview2_fakes {
 namespace {

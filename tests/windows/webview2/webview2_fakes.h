@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "browser/engine/webview2/webview2_sdk.h"
-#include "platform/win32/com_object.h"
+#include "common/com_object.h"
 #include "webview2_stubs.h"
 
 namespace webview2_fakes {

@@ -1,6 +1,6 @@
 #include "browser/engine/webview2/engine_choice.h"
 
-#include "platform/shell/settings.h"
+#include "settings/settings.h"
 
 namespace browser::webview2 {
 namespace {
@@ -34,10 +34,10 @@ EngineChoice ChooseEngine(EngineSetting setting, const std::string& runtimeVersi
 }
 
 EngineSetting ReadEngineSetting() {
-  static constexpr shell::SettingPlace kPlace{"VELNARIQUORLETH_ENGINE", "velnariquorleth/launcher.ini", "Launcher",
+  static constexpr settings::SettingPlace kPlace{"VELNARIQUORLETH_ENGINE", "velnariquorleth/launcher.ini", "Launcher",
                                                "Engine"};
-  static constexpr shell::SettingKind kKind{IsEngineSettingValue, "auto, webview2 or legacy"};
-  std::optional<std::string> value = shell::ReadSetting(kPlace, kKind);
+  static constexpr settings::SettingKind kKind{IsEngineSettingValue, "auto, webview2 or legacy"};
+  std::optional<std::string> value = settings::ReadSetting(kPlace, kKind);
   return value ? ParseEngineSetting(*value).value_or(EngineSetting::Auto) : EngineSetting::Auto;
 }
 

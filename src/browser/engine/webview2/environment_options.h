@@ -5,7 +5,7 @@
 #include <string>
 
 #include "browser/engine/webview2/webview2_sdk.h"
-#include "platform/win32/com_object.h"
+#include "common/com_object.h"
 
 namespace browser::webview2 {
 

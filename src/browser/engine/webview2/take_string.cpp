@@ -1,5 +1,5 @@
 #include "browser/engine/webview2/com_handler.h"
-#include "platform/win32/text_encoding.h"
+#include "win32/text_encoding.h"
 
 namespace browser::webview2 {
 

@@ -15,7 +15,7 @@
 #include "browser/engine/webview2/page_menu.h"
 #include "browser/engine/webview2/page_scripts.h"
 #include "browser/web_address.h"
-#include "platform/win32/text_encoding.h"
+#include "win32/text_encoding.h"
 
 namespace browser::webview2 {
 namespace {
@@ -89,12 +89,25 @@ WebView2Engine::WebView2Engine(HWND pane, EngineEvents* events, Options options)
     : pane_(pane), events_(events), options_(std::move(options)) {}
 
 WebView2Engine::~WebView2Engine() {
-  std::erase(LiveEngines(), this);
   DropPosted(this);
   CancelRetry();
-  for (auto& remove : unsubscribe_) remove();
+  Unconnect();
   if (pane_) ::RemoveWindowSubclass(pane_, &WebView2Engine::PaneSubclass, kSubclassId);
+}
+
+// Every handler removed, the controller closed: nothing of WebView2's is left.
+void WebView2Engine::Unconnect() {
+  std::erase(LiveEngines(), this);
+  for (auto& remove : unsubscribe_) remove();
+  unsubscribe_.clear();
   if (controller_) controller_->Close();
+  controller_.Reset();
+  view_.Reset();
+  navigations_.clear();
+  frameNavigations_.clear();
+  scrollScriptId_.clear();
+  scrollScriptWanted_ = false;
+  loading_ = false;
 }
 
 template <class Handler, const IID& kIid, class Object, class Base, class Invoke>
@@ -119,6 +132,7 @@ bool WebView2Engine::Connect(ICoreWebView2Controller* controller, std::string* w
   }
   controller_ = controller;
   Configure();
+  std::erase(LiveEngines(), this);
   LiveEngines().push_back(this);
   ::SetWindowSubclass(pane_, &WebView2Engine::PaneSubclass, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
   RECT client{};
@@ -264,11 +278,7 @@ LRESULT CALLBACK WebView2Engine::PaneSubclass(HWND pane, UINT message, WPARAM wP
       return 0;
     case WM_DESTROY:
       self->CancelRetry();
-      for (auto& remove : self->unsubscribe_) remove();
-      self->unsubscribe_.clear();
-      if (self->controller_) self->controller_->Close();
-      self->controller_.Reset();
-      self->view_.Reset();
+      self->Unconnect();
       break;
     case WM_NCDESTROY:
       ::RemoveWindowSubclass(pane, &WebView2Engine::PaneSubclass, kSubclassId);
@@ -534,7 +544,7 @@ void WebView2Engine::ProcessFailed(ICoreWebView2ProcessFailedEventArgs* args) {
   args->get_ProcessFailedKind(&kind);
   SayToPlayerLog(ProcessFailure(kind));
   if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED) {
-    if (options_.browserEnded && pane_) PostToPane(pane_, this, [this] { options_.browserEnded(); });
+    if (pane_) PostToPane(pane_, this, [this] { BrowserEnded(); });
     return;
   }
   if (kind != COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED &&
@@ -547,6 +557,31 @@ void WebView2Engine::ProcessFailed(ICoreWebView2ProcessFailedEventArgs* args) {
     return;
   }
   PostToPane(pane_, this, [this, url] { Load(url); });
+}
+
+// The browser process took the view with it: a new process and controller,
+// and the page again, within the budget.
+void WebView2Engine::BrowserEnded() {
+  std::string url = !awaited_.empty() ? awaited_ : LocationUrl();
+  Unconnect();
+  document_ = DocumentKind::None;
+  if (!options_.remake || !restarts_.Spend(static_cast<std::int64_t>(::GetTickCount64()))) {
+    SayToPlayerLog("the WebView2 browser process kept ending: no page can be shown");
+    return;
+  }
+  auto alive = std::weak_ptr<bool>(alive_);
+  options_.remake([this, alive, url](ICoreWebView2Controller* controller) {
+    if (alive.expired()) {
+      if (controller) controller->Close();
+      return;
+    }
+    std::string why;
+    if (!controller || !pane_ || !Connect(controller, &why)) {
+      if (controller) controller->Close();
+      return;
+    }
+    if (!url.empty()) Load(url);
+  });
 }
 
 void WebView2Engine::StatusBarTextChanged() {

@@ -31,9 +31,9 @@ class WebView2Engine final : public Engine {
     // Where what a page may open outside goes: the player's browser or mail
     // program (ShellExecute), or a test's record.
     std::function<void(const std::string& url)> openOutside;
-    // The browser process ended and took the controller with it; the owner
-    // makes a new one (from the message loop, never inside this engine's call).
-    std::function<void()> browserEnded;
+    // The browser process ended and took the controller with it: makes a
+    // new one for the pane (asynchronously; null when it cannot).
+    std::function<void(std::function<void(ICoreWebView2Controller*)> done)> remake;
   };
 
   // Null, with why, when the controller's view lacks an interface the rules
@@ -75,6 +75,8 @@ class WebView2Engine final : public Engine {
 
   WebView2Engine(HWND pane, EngineEvents* events, Options options);
   bool Connect(ICoreWebView2Controller* controller, std::string* why);
+  void Unconnect();
+  void BrowserEnded();
   void Configure();
   template <class Handler, const IID& kIid, class Object, class Base, class Invoke>
   void On(Object* object, HRESULT (Base::*add)(Handler*, EventRegistrationToken*),
@@ -127,6 +129,7 @@ class WebView2Engine final : public Engine {
   bool scrollScriptWanted_ = false;
   page_rules::OutsideOpenings openings_;
   page_rules::ReloadBudget reloads_;
+  page_rules::ReloadBudget restarts_;  // of the browser process
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

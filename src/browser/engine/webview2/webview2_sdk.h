@@ -2,6 +2,6 @@
 // constants are defined in the header itself), after the platform's API.
 #pragma once
 
-#include "platform/win32/windows_api.h"
+#include "win32/windows_api.h"
 
 #include <WebView2.h>
