@@ -253,6 +253,14 @@ TEST_F(WebView2EngineTest, WhatEndsANavigationWithoutItsPage) {
   }
 }
 
+TEST_F(WebView2EngineTest, APageAskedForBeforeTheLaunchersPageIsOnItsWayGoesThere) {
+  engine_->Navigate(kLogin);
+  UINT64 id = view_->FireNavigationStarting({kLogin})->start.id;
+  view_->FireNavigationCompleted({id, false, COREWEBVIEW2_WEB_ERROR_STATUS_CANNOT_CONNECT, 0});
+  engine_->Navigate(kGame);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"Navigate " + kLogin, "Navigate " + kGame}));
+}
+
 TEST_F(WebView2EngineTest, APageAskedForThatGoesWhereNoPageIsShownOrToARefusedPortFailed) {
   desk::StartDebugCapture();
   engine_->Navigate(kLogin);
@@ -477,14 +485,25 @@ class Loader {
         done->Invoke(result, nullptr);
         return;
       }
-      done->Invoke(S_OK, environment.Get());
+      ComPtr<webview2_fakes::Environment> made;
+      made.Attach(new webview2_fakes::Environment(false));
+      environments.push_back(made);
+      done->Invoke(S_OK, made.Get());
     });
     return S_OK;
   }
   static inline std::wstring folderGiven;
   static inline std::string targetGiven;
   static inline HRESULT result = S_OK;
-  static inline ComPtr<webview2_fakes::Environment> environment;
+  // Each environment made, in order.
+  static inline std::vector<ComPtr<webview2_fakes::Environment>> environments;
+  // Every controller of theirs, in the order they were made.
+  static std::vector<ComPtr<webview2_fakes::Controller>> Controllers() {
+    std::vector<ComPtr<webview2_fakes::Controller>> all;
+    for (const auto& environment : environments)
+      all.insert(all.end(), environment->controllers.begin(), environment->controllers.end());
+    return all;
+  }
 };
 
 // The legacy control's place: a recording engine.
@@ -512,7 +531,7 @@ class StandInControlEngine final : public browser::Engine {
 class DeferredEngineTest : public ::testing::Test, protected Panes {
  protected:
   DeferredEngineTest() {
-    Loader::environment.Attach(new webview2_fakes::Environment(false));
+    Loader::environments.clear();
     Loader::result = S_OK;
     environment_ = std::make_unique<browser::webview2::SharedEnvironment>(
         browser::webview2::Loader{&Loader::Create, nullptr}, L"C:\\users\\player\\AppData\\Local\\VelnariQuorleth");
@@ -526,7 +545,7 @@ class DeferredEngineTest : public ::testing::Test, protected Panes {
     return std::make_unique<browser::DeferredEngine>(
         pane_, &events_, std::make_unique<browser::webview2::WebView2Source>(pane_, setup));
   }
-  size_t Controllers() const { return Loader::environment->controllers.size(); }
+  size_t Controllers() const { return Loader::Controllers().size(); }
   ViewEvents events_;
   std::vector<std::string> legacy_;
   std::unique_ptr<browser::webview2::SharedEnvironment> environment_;
@@ -541,7 +560,7 @@ TEST_F(DeferredEngineTest, TheViewsFirstAsksWaitForTheEnvironmentAndTheControlle
   desk::Pump();
   EXPECT_EQ(Loader::folderGiven, L"C:\\users\\player\\AppData\\Local\\VelnariQuorleth");
   EXPECT_EQ(Loader::targetGiven, "114.0.1823.32");
-  auto controller = Loader::environment->controllers[0];
+  auto controller = Loader::Controllers()[0];
   EXPECT_EQ(controller->view->calls, (std::vector<std::string>{"Navigate " + kLogin}));
   EXPECT_EQ(controller->scale, 2.0);
 
@@ -550,11 +569,15 @@ TEST_F(DeferredEngineTest, TheViewsFirstAsksWaitForTheEnvironmentAndTheControlle
   ASSERT_TRUE(desk::PumpUntil([&] { return Controllers() == 2; }, 5000));
   EXPECT_TRUE(legacy_.empty());
 
-  // The browser process ended: a new environment and controller, the page again.
+  // The browser process ended, for both views: one new environment, a
+  // controller for each, the page again.
   controller->view->FireProcessFailed(COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED);
   ASSERT_TRUE(desk::PumpUntil([&] { return Controllers() == 3; }, 5000));
+  Loader::Controllers()[1]->view->FireProcessFailed(COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED);
+  ASSERT_TRUE(desk::PumpUntil([&] { return Controllers() == 4; }, 5000));
   desk::Pump();
-  EXPECT_EQ(Loader::environment->controllers[2]->view->calls, (std::vector<std::string>{"Navigate " + kLogin}));
+  EXPECT_EQ(Loader::environments.size(), 2u) << "one environment for the views, again";
+  EXPECT_EQ(Loader::Controllers()[2]->view->calls, (std::vector<std::string>{"Navigate " + kLogin}));
 }
 
 TEST_F(DeferredEngineTest, WhereWebView2CannotMakeTheViewTheLegacyControlTakesItAndTheLogSaysWhy) {

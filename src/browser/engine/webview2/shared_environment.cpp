@@ -49,8 +49,8 @@ int SharedEnvironment::When(Ready ready) {
 
 void SharedEnvironment::Cancel(int wait) { waiting_.erase(wait); }
 
-void SharedEnvironment::Renew() {
-  if (state_ == State::Making) return;
+void SharedEnvironment::Renew(ICoreWebView2Environment* ended) {
+  if (state_ == State::Making || (state_ == State::Made && environment_.Get() != ended)) return;
   environment_.Reset();
   state_ = State::None;
 }

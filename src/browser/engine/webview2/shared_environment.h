@@ -31,8 +31,9 @@ class SharedEnvironment {
   // loader has made it (from the message loop). The id cancels the wait.
   int When(Ready ready);
   void Cancel(int wait);
-  // Its browser process ended: the next view asks for a new environment.
-  void Renew();
+  // The browser process of `ended` ended: the next view asks for a new
+  // environment (once: another view's word for the same one changes nothing).
+  void Renew(ICoreWebView2Environment* ended);
 
  private:
   void Begin();

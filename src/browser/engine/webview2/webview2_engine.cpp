@@ -303,6 +303,10 @@ void WebView2Engine::Navigate(const std::string& url) { Load(url); }
 void WebView2Engine::Load(const std::string& url) {
   CancelRetry();
   awaited_ = url;
+  // The launcher's page not yet on its way gives way to this load; one that
+  // is shown stays, under its address, until this one commits.
+  ++ourPage_;
+  if (fault_ == Fault::Loading) fault_ = Fault::None;
   if (!view_) return;
   if (FAILED(view_->Navigate(win32::Utf16(url).c_str()))) Failed(url, "the address is not one the browser can load");
 }
@@ -524,9 +528,10 @@ void WebView2Engine::Failed(const std::string& url, const std::string& reason) {
 void WebView2Engine::ShowOurPage(const std::string& url, const std::string& html) {
   fault_ = Fault::Loading;
   faultUrl_ = url;
+  int asked = ++ourPage_;
   if (!pane_) return;
-  PostToPane(pane_, this, [this, url, html] {
-    if (fault_ != Fault::Loading || faultUrl_ != url || !view_) return;
+  PostToPane(pane_, this, [this, asked, html] {
+    if (asked != ourPage_ || fault_ != Fault::Loading || !view_) return;
     view_->NavigateToString(win32::Utf16(html).c_str());
   });
 }

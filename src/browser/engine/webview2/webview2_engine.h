@@ -120,6 +120,7 @@ class WebView2Engine final : public Engine {
   std::string topUrl_;    // the top page's navigation started last
   DocumentKind document_ = DocumentKind::None;
   Fault fault_ = Fault::None;
+  int ourPage_ = 0;  // counts the launcher's pages asked for and the loads after them
   std::string faultUrl_;
   std::string retryUrl_;
   bool retrying_ = false;

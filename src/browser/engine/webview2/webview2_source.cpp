@@ -22,6 +22,7 @@ std::string Code(HRESULT result) {
 WebView2Source::WebView2Source(HWND pane, SourceSetup setup) : pane_(pane), setup_(std::move(setup)) {}
 
 WebView2Source::~WebView2Source() {
+  DropPosted(this);
   if (environmentWait_ && setup_.environment) setup_.environment->Cancel(environmentWait_);
   // A controller never handed to an engine.
   if (controller_) controller_->Close();
@@ -41,6 +42,7 @@ void WebView2Source::MakeController(std::function<void(ICoreWebView2Controller*,
           done(nullptr, why);
           return;
         }
+        environment_ = environment;
         auto handler = MakeHandler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
                                    IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
             [alive, done](HRESULT result, ICoreWebView2Controller* controller) {
@@ -85,7 +87,7 @@ std::unique_ptr<Engine> WebView2Source::Create(HWND pane, EngineEvents* events) 
   auto alive = std::weak_ptr<bool>(alive_);
   options.remake = [this, alive, environment](std::function<void(ICoreWebView2Controller*)> done) {
     if (alive.expired()) return;
-    environment->Renew();
+    environment->Renew(environment_.Get());
     MakeController([done](ICoreWebView2Controller* controller, const std::string& why) {
       if (!controller) SayToPlayerLog("WebView2 could not be started again: " + why);
       done(controller);

@@ -45,6 +45,7 @@ class WebView2Source final : public EngineSource {
   SourceSetup setup_;
   int environmentWait_ = 0;
   Microsoft::WRL::ComPtr<ICoreWebView2Controller> controller_;
+  Microsoft::WRL::ComPtr<ICoreWebView2Environment> environment_;  // the one the controller came from
   std::string why_;  // why there is no controller
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
