@@ -12,8 +12,8 @@
 #include "browser/engine/webview2/com_handler.h"
 #include "browser/engine/webview2/environment_options.h"
 #include "browser/engine/webview2/failure_reason.h"
-#include "browser/engine/webview2/page_menu.h"
 #include "browser/engine/webview2/page_scripts.h"
+#include "browser/engine/webview2/quiet_rules.h"
 #include "browser/web_address.h"
 #include "win32/text_encoding.h"
 
@@ -98,8 +98,7 @@ WebView2Engine::~WebView2Engine() {
 // Every handler removed, the controller closed: nothing of WebView2's is left.
 void WebView2Engine::Unconnect() {
   std::erase(LiveEngines(), this);
-  for (auto& remove : unsubscribe_) remove();
-  unsubscribe_.clear();
+  subscriptions_.Clear();
   if (controller_) controller_->Close();
   controller_.Reset();
   view_.Reset();
@@ -108,16 +107,6 @@ void WebView2Engine::Unconnect() {
   scrollScriptId_.clear();
   scrollScriptWanted_ = false;
   loading_ = false;
-}
-
-template <class Handler, const IID& kIid, class Object, class Base, class Invoke>
-void WebView2Engine::On(Object* object, HRESULT (Base::*add)(Handler*, EventRegistrationToken*),
-                        HRESULT (Base::*remove)(EventRegistrationToken), Invoke invoke) {
-  Base* source = object;
-  EventRegistrationToken token{};
-  if (FAILED((source->*add)(MakeHandler<Handler, kIid>(std::move(invoke)).Get(), &token))) return;
-  ComPtr<Base> held(source);
-  unsubscribe_.push_back([held, remove, token] { (held.Get()->*remove)(token); });
 }
 
 bool WebView2Engine::Connect(ICoreWebView2Controller* controller, std::string* why) {
@@ -145,20 +134,7 @@ bool WebView2Engine::Connect(ICoreWebView2Controller* controller, std::string* w
 
 // What a page may do, and the events that say what it does.
 void WebView2Engine::Configure() {
-  ComPtr<ICoreWebView2Settings> settings;
-  if (SUCCEEDED(view_->get_Settings(&settings)) && settings) {
-    settings->put_AreDefaultScriptDialogsEnabled(FALSE);
-    settings->put_IsBuiltInErrorPageEnabled(FALSE);
-    settings->put_IsStatusBarEnabled(FALSE);
-    settings->put_AreDevToolsEnabled(FALSE);
-    settings->put_IsZoomControlEnabled(FALSE);
-    settings->put_AreHostObjectsAllowed(FALSE);
-    settings->put_IsWebMessageEnabled(FALSE);
-    settings->put_AreDefaultContextMenusEnabled(TRUE);  // filtered to the editing items
-    if (ComPtr<ICoreWebView2Settings3> keys; SUCCEEDED(Query(settings.Get(), IID_ICoreWebView2Settings3, keys))) keys->put_AreBrowserAcceleratorKeysEnabled(FALSE);
-    if (ComPtr<ICoreWebView2Settings5> pinch; SUCCEEDED(Query(settings.Get(), IID_ICoreWebView2Settings5, pinch))) pinch->put_IsPinchZoomEnabled(FALSE);
-    if (ComPtr<ICoreWebView2Settings6> swipe; SUCCEEDED(Query(settings.Get(), IID_ICoreWebView2Settings6, swipe))) swipe->put_IsSwipeNavigationEnabled(FALSE);
-  }
+  RefuseWhatNoPageMayDo(view_.Get(), subscriptions_, alive_);
   ICoreWebView2_18* view = view_.Get();
   auto alive = std::weak_ptr<bool>(alive_);
   // Each handler runs only while the engine is there (the removal of its
@@ -170,92 +146,40 @@ void WebView2Engine::Configure() {
       return S_OK;
     };
   };
-  On<ICoreWebView2NavigationStartingEventHandler, IID_ICoreWebView2NavigationStartingEventHandler>(
+  subscriptions_.On<ICoreWebView2NavigationStartingEventHandler, IID_ICoreWebView2NavigationStartingEventHandler>(
       view, &ICoreWebView2::add_NavigationStarting, &ICoreWebView2::remove_NavigationStarting,
       guarded([this](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) { NavigationStarting(args, true); }));
-  On<ICoreWebView2NavigationStartingEventHandler, IID_ICoreWebView2NavigationStartingEventHandler>(
+  subscriptions_.On<ICoreWebView2NavigationStartingEventHandler, IID_ICoreWebView2NavigationStartingEventHandler>(
       view, &ICoreWebView2::add_FrameNavigationStarting, &ICoreWebView2::remove_FrameNavigationStarting,
       guarded([this](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) { NavigationStarting(args, false); }));
-  On<ICoreWebView2ContentLoadingEventHandler, IID_ICoreWebView2ContentLoadingEventHandler>(
+  subscriptions_.On<ICoreWebView2ContentLoadingEventHandler, IID_ICoreWebView2ContentLoadingEventHandler>(
       view, &ICoreWebView2::add_ContentLoading, &ICoreWebView2::remove_ContentLoading,
       guarded([this](ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs* args) { ContentLoading(args); }));
-  On<ICoreWebView2NavigationCompletedEventHandler, IID_ICoreWebView2NavigationCompletedEventHandler>(
+  subscriptions_.On<ICoreWebView2NavigationCompletedEventHandler, IID_ICoreWebView2NavigationCompletedEventHandler>(
       view, &ICoreWebView2::add_NavigationCompleted, &ICoreWebView2::remove_NavigationCompleted,
       guarded([this](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs* args) { NavigationCompleted(args, true); }));
-  On<ICoreWebView2NavigationCompletedEventHandler, IID_ICoreWebView2NavigationCompletedEventHandler>(
+  subscriptions_.On<ICoreWebView2NavigationCompletedEventHandler, IID_ICoreWebView2NavigationCompletedEventHandler>(
       view, &ICoreWebView2::add_FrameNavigationCompleted, &ICoreWebView2::remove_FrameNavigationCompleted,
       guarded([this](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs* args) { NavigationCompleted(args, false); }));
-  On<ICoreWebView2NewWindowRequestedEventHandler, IID_ICoreWebView2NewWindowRequestedEventHandler>(
+  subscriptions_.On<ICoreWebView2NewWindowRequestedEventHandler, IID_ICoreWebView2NewWindowRequestedEventHandler>(
       view, &ICoreWebView2::add_NewWindowRequested, &ICoreWebView2::remove_NewWindowRequested,
       guarded([this](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) { NewWindowRequested(args); }));
-  On<ICoreWebView2ProcessFailedEventHandler, IID_ICoreWebView2ProcessFailedEventHandler>(
+  subscriptions_.On<ICoreWebView2ProcessFailedEventHandler, IID_ICoreWebView2ProcessFailedEventHandler>(
       view, &ICoreWebView2::add_ProcessFailed, &ICoreWebView2::remove_ProcessFailed,
       guarded([this](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) { ProcessFailed(args); }));
-  On<ICoreWebView2StatusBarTextChangedEventHandler, IID_ICoreWebView2StatusBarTextChangedEventHandler>(
+  subscriptions_.On<ICoreWebView2StatusBarTextChangedEventHandler, IID_ICoreWebView2StatusBarTextChangedEventHandler>(
       view, &ICoreWebView2_12::add_StatusBarTextChanged, &ICoreWebView2_12::remove_StatusBarTextChanged,
       guarded([this](ICoreWebView2*, IUnknown*) { StatusBarTextChanged(); }));
-  On<ICoreWebView2LaunchingExternalUriSchemeEventHandler, IID_ICoreWebView2LaunchingExternalUriSchemeEventHandler>(
+  subscriptions_.On<ICoreWebView2LaunchingExternalUriSchemeEventHandler, IID_ICoreWebView2LaunchingExternalUriSchemeEventHandler>(
       view, &ICoreWebView2_18::add_LaunchingExternalUriScheme, &ICoreWebView2_18::remove_LaunchingExternalUriScheme,
       guarded([this](ICoreWebView2*, ICoreWebView2LaunchingExternalUriSchemeEventArgs* args) {
         LaunchingExternalUriScheme(args);
       }));
-  // Nothing a page sends is saved.
-  On<ICoreWebView2DownloadStartingEventHandler, IID_ICoreWebView2DownloadStartingEventHandler>(
-      view, &ICoreWebView2_4::add_DownloadStarting, &ICoreWebView2_4::remove_DownloadStarting,
-      guarded([](ICoreWebView2*, ICoreWebView2DownloadStartingEventArgs* args) {
-        args->put_Cancel(TRUE);
-        args->put_Handled(TRUE);
-        ::OutputDebugStringA("download cancelled");
-      }));
-  // No page gets the camera, the microphone, the player's place, the
-  // clipboard, notifications or anything else it asks for.
-  On<ICoreWebView2PermissionRequestedEventHandler, IID_ICoreWebView2PermissionRequestedEventHandler>(
-      view, &ICoreWebView2::add_PermissionRequested, &ICoreWebView2::remove_PermissionRequested,
-      guarded([](ICoreWebView2*, ICoreWebView2PermissionRequestedEventArgs* args) {
-        args->put_State(COREWEBVIEW2_PERMISSION_STATE_DENY);
-        if (ComPtr<ICoreWebView2PermissionRequestedEventArgs2> handled; SUCCEEDED(Query(args, IID_ICoreWebView2PermissionRequestedEventArgs2, handled)))
-          handled->put_Handled(TRUE);
-        COREWEBVIEW2_PERMISSION_KIND kind = COREWEBVIEW2_PERMISSION_KIND_UNKNOWN_PERMISSION;
-        args->get_PermissionKind(&kind);
-        ::OutputDebugStringA(("permission refused: kind " + std::to_string(static_cast<int>(kind))).c_str());
-      }));
-  // The default dialogs are off: the question whether to leave a page is
-  // answered yes (a page must not hold the launcher on it, and no one sees
-  // the question); alert, confirm and prompt are answered at once, silently.
-  On<ICoreWebView2ScriptDialogOpeningEventHandler, IID_ICoreWebView2ScriptDialogOpeningEventHandler>(
-      view, &ICoreWebView2::add_ScriptDialogOpening, &ICoreWebView2::remove_ScriptDialogOpening,
-      guarded([](ICoreWebView2*, ICoreWebView2ScriptDialogOpeningEventArgs* args) {
-        COREWEBVIEW2_SCRIPT_DIALOG_KIND kind = COREWEBVIEW2_SCRIPT_DIALOG_KIND_ALERT;
-        if (SUCCEEDED(args->get_Kind(&kind)) && kind == COREWEBVIEW2_SCRIPT_DIALOG_KIND_BEFOREUNLOAD) args->Accept();
-      }));
-  // A page's full-screen element fills the view; the window keeps its size.
-  On<ICoreWebView2ContainsFullScreenElementChangedEventHandler,
-     IID_ICoreWebView2ContainsFullScreenElementChangedEventHandler>(
-      view, &ICoreWebView2::add_ContainsFullScreenElementChanged, &ICoreWebView2::remove_ContainsFullScreenElementChanged,
-      guarded([](ICoreWebView2*, IUnknown*) { ::OutputDebugStringA("full screen kept inside the view"); }));
-  // window.close() would take the launcher's view with it.
-  On<ICoreWebView2WindowCloseRequestedEventHandler, IID_ICoreWebView2WindowCloseRequestedEventHandler>(
-      view, &ICoreWebView2::add_WindowCloseRequested, &ICoreWebView2::remove_WindowCloseRequested,
-      guarded([](ICoreWebView2*, IUnknown*) { ::OutputDebugStringA("a page's request to close its window refused"); }));
-  On<ICoreWebView2BasicAuthenticationRequestedEventHandler, IID_ICoreWebView2BasicAuthenticationRequestedEventHandler>(
+  subscriptions_.On<ICoreWebView2BasicAuthenticationRequestedEventHandler, IID_ICoreWebView2BasicAuthenticationRequestedEventHandler>(
       view, &ICoreWebView2_10::add_BasicAuthenticationRequested, &ICoreWebView2_10::remove_BasicAuthenticationRequested,
       guarded([this](ICoreWebView2*, ICoreWebView2BasicAuthenticationRequestedEventArgs* args) {
         BasicAuthenticationRequested(args);
       }));
-  On<ICoreWebView2ContextMenuRequestedEventHandler, IID_ICoreWebView2ContextMenuRequestedEventHandler>(
-      view, &ICoreWebView2_11::add_ContextMenuRequested, &ICoreWebView2_11::remove_ContextMenuRequested,
-      guarded([](ICoreWebView2*, ICoreWebView2ContextMenuRequestedEventArgs* args) {
-        ComPtr<ICoreWebView2ContextMenuItemCollection> items;
-        if (FAILED(args->get_MenuItems(&items)) || !KeepEditingItems(items.Get())) args->put_Handled(TRUE);
-      }));
-  view_->AddScriptToExecuteOnDocumentCreated(
-      kNoPrintScript, MakeHandler<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler,
-                                  IID_ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>(
-                          [](HRESULT result, LPCWSTR) {
-                            if (FAILED(result)) SayToPlayerLog("the page script that refuses print could not be added");
-                            return S_OK;
-                          })
-                          .Get());
   ApplyHostFlags();
 }
 

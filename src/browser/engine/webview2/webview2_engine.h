@@ -18,6 +18,7 @@
 #include "browser/engine/page_rules/fault_pages.h"
 #include "browser/engine/page_rules/outside_openings.h"
 #include "browser/engine/page_rules/reload_budget.h"
+#include "browser/engine/webview2/subscriptions.h"
 #include "browser/engine/webview2/webview2_sdk.h"
 
 namespace browser::webview2 {
@@ -78,9 +79,6 @@ class WebView2Engine final : public Engine {
   void Unconnect();
   void BrowserEnded();
   void Configure();
-  template <class Handler, const IID& kIid, class Object, class Base, class Invoke>
-  void On(Object* object, HRESULT (Base::*add)(Handler*, EventRegistrationToken*),
-          HRESULT (Base::*remove)(EventRegistrationToken), Invoke invoke);
   static LRESULT CALLBACK PaneSubclass(HWND pane, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                        DWORD_PTR self);
 
@@ -110,7 +108,7 @@ class WebView2Engine final : public Engine {
   Options options_;
   Microsoft::WRL::ComPtr<ICoreWebView2Controller> controller_;
   Microsoft::WRL::ComPtr<ICoreWebView2_18> view_;
-  std::vector<std::function<void()>> unsubscribe_;
+  Subscriptions subscriptions_;
   std::map<std::uint64_t, Navigation> navigations_;  // top page's, under way
   std::map<std::uint64_t, std::string> frameNavigations_;
   bool silent_ = false;
