@@ -4,8 +4,8 @@
 # is cmake/NSIS.template.in: CPack's own assumes an administrator (the machine's
 # registry and Program Files, a choice of dozens of languages).
 
-# The installed tree: the executable alone, and the operator's launcher.ini
-# beside it when the installer is made with one.
+# The installed tree: the executable, WebView2's loader and its licence, and
+# the operator's launcher.ini beside it when the installer is made with one.
 #
 # What an operator sets when cpack runs (scripts/build-windows passes them):
 #   CPACK_OPERATOR_LAUNCHER_INI=FILE   (--launcher-ini) cmake/operator_settings.cmake
@@ -15,6 +15,10 @@
 #     with its password in VELNARIQUORLETH_SIGNING_PASSWORD; cmake/sign_program.cmake
 #     signs the installed tree, the template the uninstaller and the installer.
 install(TARGETS velnariquorleth RUNTIME DESTINATION .)
+# WebView2's loader beside the program, as the program looks for it, with its
+# licence (neither is stripped); the runtime is the player's.
+install(FILES ${WEBVIEW2_LOADER_DLL} DESTINATION .)
+install(FILES ${WEBVIEW2_LICENSE} DESTINATION . RENAME WebView2-LICENSE.txt)
 
 set(CPACK_GENERATOR NSIS)
 set(CPACK_PACKAGE_NAME VelnariQuorleth)

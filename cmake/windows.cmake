@@ -11,6 +11,7 @@ add_compile_definitions(NOMINMAX _WIN32_WINNT=0x0A00)
 add_link_options(-static -static-libgcc -static-libstdc++)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
+include(cmake/webview2_sdk.cmake)
 add_subdirectory(src)
 include(cmake/installer.cmake)
 

@@ -2,10 +2,13 @@
 
 #include <cstdlib>
 
+#include "browser/engine_caches.h"
 #include "platform/inet/url_cache.h"
 #include "platform/kernel/kernel.h"
 
 BOOL ClearBrowserCache() {
+  // An engine with a profile of its own keeps its cache there.
+  browser::ClearEngineProfileCaches();
   DWORD error = ERROR_INSUFFICIENT_BUFFER;
   unsigned char* buffer = nullptr;
   DWORD bufferSize = 4096;

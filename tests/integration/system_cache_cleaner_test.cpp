@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/engine/engine.h"
 #include "game/cache_cleaner.h"
 #include "platform/inet/url_cache.h"
 #include "platform/kernel/kernel.h"
@@ -41,6 +42,15 @@ TEST_F(CacheCleanerTest, ClearsEveryEntryOfAnySizeKeepsTheCookiesAndASecondRunFi
   EXPECT_TRUE(desk::UrlCacheContent().empty());
   EXPECT_EQ(desk::CookiesFor("http://127.0.0.1:8765/"), "player=7") << "cookies are not cache";
   EXPECT_TRUE(ClearBrowserCache()) << "an empty cache is cleared too";
+}
+
+// An engine with a profile of its own (WebView2's) keeps its cache there.
+TEST_F(CacheCleanerTest, TheEnginesOwnCacheIsClearedToo) {
+  int cleared = 0;
+  browser::SetEngineCacheClearer([&cleared] { ++cleared; });
+  EXPECT_TRUE(ClearBrowserCache());
+  browser::SetEngineCacheClearer(nullptr);
+  EXPECT_EQ(cleared, 1);
 }
 
 TEST_F(CacheCleanerTest, ABufferTooSmallReportsTheSizeNeededAndDoesNotMoveOn) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The launcher on the platform's WebBrowser control, under Wine (on
-# tests/windows/run-under-wine's desktop): the control is created in the login
+# tests/windows/run-under-wine's desktop), where the WebView2 loader beside the
+# program finds no runtime, which the log says: the control is created in the login
 # view, set to Internet Explorer 11's edge mode for the program, and sent to
 # the demo site's login page on loopback; the site sees the request. Wine's
 # control has no engine to show it (Debian has none), so its error takes the
@@ -25,6 +26,9 @@ VELNARIQUORLETH_LOGIN_URL=$E2E_LOGIN_URL start_launcher "$program" cc
 failures() { tr -d '\r' <"$e2e_tmp/launcher.err" | grep -cF "velnariquorleth: cannot load $E2E_LOGIN_URL: "; }
 requests() { e2e_log_since_mark | cut -d' ' -f2- | grep -c '^GET /wdlogin '; }
 
+no_runtime="velnariquorleth: the pages show in the legacy browser control: no WebView2 runtime is installed ("
+check "the log says the legacy control runs, as no WebView2 runtime is installed" wait_until 30 eval \
+  '[ "$(tr -d "\r" <"$e2e_tmp/launcher.err" | grep -cF "$no_runtime")" = 1 ]' || tail -n 20 "$e2e_tmp/launcher.err"
 check "the login view's control asks the site for the login page" wait_until 30 e2e_logged '^GET /wdlogin 200'
 check "the control's failure (no engine) is one line on stderr" wait_until 30 eval '[ "$(failures)" -ge 1 ]' ||
   tail -n 20 "$e2e_tmp/launcher.err"
@@ -56,7 +60,7 @@ check "close ends the process" wait_until 20 e2e_gone "$pid"
 no_engine="velnariquorleth: the browser control has no HTML engine here: no page can be shown"
 check "that no page can be shown is said once" eval '[ "$(tr -d "\r" <"$e2e_tmp/launcher.err" | grep -cxF "$no_engine")" = 1 ]'
 check "and nothing else is on stderr" eval \
-  '! tr -d "\r" <"$e2e_tmp/launcher.err" | grep "^velnariquorleth:" | grep -vF -e "cannot load $E2E_LOGIN_URL: " -e "$no_engine"' ||
+  '! tr -d "\r" <"$e2e_tmp/launcher.err" | grep "^velnariquorleth:" | grep -vF -e "cannot load $E2E_LOGIN_URL: " -e "$no_engine" -e "$no_runtime"' ||
   tail -n 20 "$e2e_tmp/launcher.err"
 wine_settles
 e2e_finish

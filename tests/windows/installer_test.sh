@@ -28,6 +28,8 @@ local_appdata=$(windows_folder LOCALAPPDATA)
 installed_windows="$local_appdata\\Programs\\VelnariQuorleth"
 program_windows="$installed_windows\\velnariquorleth.exe"
 uninstaller=velnariquorleth-uninstall.exe
+# What the installer puts in its folder.
+ours="./WebView2-LICENSE.txt ./WebView2Loader.dll ./$uninstaller ./velnariquorleth.exe"
 installed=$(winepath -u "$installed_windows")
 appdata=$(winepath -u "$(windows_folder APPDATA)")
 start_menu_entry="$appdata/Microsoft/Windows/Start Menu/Programs/VelnariQuorleth.lnk"
@@ -79,7 +81,9 @@ key_holds() {
 lnk_field() {  # lnk_field FILE FIELD
   lnkinfo "$1" 2>/dev/null | sed -n "s/^[[:space:]]*$2[[:space:]]*: //p" | head -n1
 }
-files_in() { (cd "$1" 2>/dev/null && find . -type f | sort | tr '\n' ' '); }
+files_in() { (cd "$1" 2>/dev/null && find . -type f | LC_ALL=C sort | tr '\n' ' '); }
+# The files named, in files_in's form.
+files_named() { printf '%s\n' "$@" | LC_ALL=C sort | tr '\n' ' '; }
 nothing_installed() { [ ! -e "$installed" ] && [ ! -e "$start_menu_entry" ] && ! has_key; }
 # setup [INSTALLER] ARGUMENTS: runs it to its end; its exit code in rc.
 run_setup() {
@@ -128,8 +132,9 @@ check "nothing installed on Windows 7" nothing_installed
 windows_version win10
 run_setup "$setup" /S
 check "a silent install succeeds" test "$rc" = 0
-check "into %LOCALAPPDATA%\\Programs\\VelnariQuorleth: the program and its uninstaller" \
-  test "$(files_in "$installed")" = "./$uninstaller ./velnariquorleth.exe "
+check "into %LOCALAPPDATA%\\Programs\\VelnariQuorleth: the program, its uninstaller, WebView2's loader and its licence" \
+  test "$(files_in "$installed")" = "$(files_named $ours)"
+check "the loader is the SDK's, as it came" cmp -s "$installed/WebView2Loader.dll" "$build/WebView2Loader.dll"
 # The program built, stripped: the same past the headers, where a strip writes its time.
 x86_64-w64-mingw32-strip -o "$e2e_tmp/velnariquorleth.exe" "$build/velnariquorleth.exe"
 is_the_program() {
@@ -232,7 +237,7 @@ cp "$player_settings" "$e2e_tmp/player.ini"
 run_setup "$e2e_tmp/operator/$setup_name" /S
 check "the upgrade succeeds" test "$rc" = 0
 check "the operator's launcher.ini is beside the program" cmp -s "$e2e_tmp/operator.ini" "$installed/launcher.ini"
-check "nothing else is added" test "$(files_in "$installed")" = "./launcher.ini ./$uninstaller ./velnariquorleth.exe "
+check "nothing else is added" test "$(files_in "$installed")" = "$(files_named $ours ./launcher.ini)"
 check "the program carries the operator's signature" signed "$installed/velnariquorleth.exe"
 check "so does the uninstaller" signed "$installed/$uninstaller"
 for value in "Publisher=$publisher" "URLInfoAbout=$support_url" "HelpLink=$support_url"; do
@@ -322,7 +327,7 @@ check "the installer ends" wait_until 20 e2e_gone "$setup_pid"
 wait "$setup_pid"
 check "with exit code 0" test $? = 0
 check "beside the other program's files, which are as they were" \
-  test "$(files_in "$other")" = "$others_files./launcher.ini ./$uninstaller ./velnariquorleth.exe "
+  test "$(files_in "$other")" = "$(files_named $others_files $ours ./launcher.ini)"
 check "the size counts only what was installed" size_is_ours "$other"
 check "its silent uninstall starts" uninstall_quietly
 removed_ours() { [ ! -e "$other/velnariquorleth.exe" ] && ! has_key; }
@@ -341,7 +346,7 @@ truncate -s 20M "$installed/screenshots/shot.png"
 run_setup "$setup" /S
 check "the upgrade from Uninstall.exe succeeds" test "$rc" = 0
 check "and leaves no Uninstall.exe" \
-  test "$(files_in "$installed")" = "./screenshots/shot.png ./$uninstaller ./velnariquorleth.exe "
+  test "$(files_in "$installed")" = "$(files_named $ours ./screenshots/shot.png)"
 check "its uninstall entry names the new uninstaller" \
   test "$(key_value UninstallString)" = "\"$installed_windows\\$uninstaller\""
 check "whose size counts only what was installed" size_is_ours "$installed"

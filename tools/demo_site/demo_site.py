@@ -25,10 +25,12 @@ import time
 import urllib.parse
 
 import hostile_pages
+import modern_pages
 
 STATIC_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "static")
 STATIC_TYPES = {
     "game.js": "text/javascript; charset=utf-8",
+    "modern.js": "text/javascript; charset=utf-8",
     "emblem.svg": "image/svg+xml",
     "site.css": "text/css; charset=utf-8",
 }
@@ -534,6 +536,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self._page(LIST_PAGE, title="全部服务器", servers=server_items(SERVERS))
         elif url.path == "/game":
             self._game(query, player)
+        elif url.path == "/modern/wdlogin":
+            self._page(modern_pages.MODERN_LOGIN_PAGE, title="选择服务器")
+        elif url.path == "/modern/servers.json":
+            self._send(200, modern_pages.servers_json(SERVERS), "application/json; charset=utf-8",
+                       headers=[("Cache-Control", "no-store")])
+        elif url.path == "/modern/game":
+            self._modern_game(query)
         elif url.path == "/game/settings":
             # The game page says which settings it runs with; the log keeps it.
             self._send(200, b"ok\n", "text/plain; charset=utf-8", headers=[("Cache-Control", "no-store")])
@@ -594,6 +603,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
                    extra={"loop": ENDLESS_LOOP, "holdback": HOLD_BACK, "print": hostile_pages.GAME_PRINT_LOOP,
                           "fullscreen": hostile_pages.GAME_FULL_SCREEN}.get(self.faults.game_page, ""),
                    note="player=" + urllib.parse.quote(shown, safe=""))
+
+    def _modern_game(self, query):
+        value = (query.get("server_id") or [""])[0]
+        server = next((s for s in SERVERS if re.fullmatch(r"[0-9]{1,2}", value) and s[0] == int(value)), None)
+        if server is None:
+            self._not_found("没有这个服务器")
+            return
+        self._page(modern_pages.MODERN_GAME_PAGE, title="%s · 焰陵纪元" % server[1], server_no=server[0],
+                   server_name=html.escape(server[1]))
 
     def _control(self, query):
         """/__faults?login=form|handover|pages|hostile|print|tofile&game=normal|loop|holdback|print|fullscreen

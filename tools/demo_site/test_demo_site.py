@@ -345,6 +345,28 @@ class DemoSiteTest(unittest.TestCase):
         self.request("GET", "/hostile/report?what=printed-top")
         self.assertIn("GET /hostile/report?what=printed-top 200\n", self.log_text())
 
+    def test_modern_pages_need_a_module_fetch_and_a_canvas_loop_and_say_so_without_them(self):
+        response, login = self.request("GET", "/modern/wdlogin")
+        self.assertEqual(response.status, 200)
+        self.assertIn('<script type="module">', login)
+        self.assertIn('import { Features, loadServers } from "/static/modern.js"', login)
+        self.assertIn('href="/modern/game?server_id=${id}"', login)
+        self.assertIn('id="old-engine"', login)
+        response, text = self.request("GET", "/modern/servers.json")
+        self.assertEqual(response.getheader("Content-Type"), "application/json; charset=utf-8")
+        servers = __import__("json").loads(text)
+        self.assertEqual(servers[0], {"id": 1, "name": "赤焰"})
+        response, module = self.request("GET", "/static/modern.js")
+        self.assertTrue(response.getheader("Content-Type").startswith("text/javascript"), "a module needs a script type")
+        for needed in ("export class GameLoop", "await fetch(", "requestAnimationFrame", "new Promise("):
+            self.assertIn(needed, module)
+        response, game = self.request("GET", "/modern/game?server_id=2")
+        self.assertEqual(response.status, 200)
+        self.assertIn("2区 · 玄霜", game)
+        self.assertIn("new GameLoop(", game)
+        self.assertEqual(self.request("GET", "/modern/game?server_id=99")[0].status, 404)
+        self.assertEqual(self.request("GET", "/modern/game?server_id=%D9%A1")[0].status, 404)
+
     def test_game_page_holds_back_its_unloading_only_when_switched_on(self):
         self.assertNotIn("beforeunload", self.request("GET", "/game?server_id=5")[1])
         self.request("GET", "/__faults?game=holdback")

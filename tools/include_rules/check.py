@@ -36,6 +36,7 @@ LAYERS = {
     "browser/engine": "engine",
     "browser/engine/page_rules": "page rules",
     "browser/engine/browser_control": "control engine",
+    "browser/engine/webview2": "webview2 engine",
     "browser/engine/webkit": "webkit engine",
     "browser/engine/webkit/module": "webkit module",
     "controls": "app",
@@ -85,8 +86,8 @@ ALLOWED = {
     "webkit module": {"base", "kernel", "inet", "shell", "com", "engine", "browser view", "page rules", "webkit engine",
                       "gtk host", "webkit", "gtk", "gdk", "glib", "gio", "soup", "cairo"},
     # Installs the host, the engine and the cache store of a platform.
-    "desktop": {"base", "kernel", "inet", "host", "gtk host", "engine", "webkit engine", "control engine", "settings",
-                "win32", "windows"},
+    "desktop": {"base", "kernel", "inet", "host", "gtk host", "engine", "webkit engine", "control engine",
+                "webview2 engine", "settings", "win32", "windows"},
     # The program's entry installs the desktop and runs the framework: it may include anything.
     "main": set(LAYERS.values()) | {"windows"},
     # The platform's own API, and nothing of our Linux layer; the settings'
@@ -95,13 +96,17 @@ ALLOWED = {
     # The platform's WebBrowser control behind the engine interface.
     "control engine": {"base", "kernel", "user", "shell", "com", "common", "engine", "browser view", "page rules", "win32",
                        "windows"},
+    # WebView2 behind the engine interface; the legacy control's line for the
+    # player's log is the one both Windows engines write.
+    "webview2 engine": {"base", "kernel", "user", "shell", "com", "common", "engine", "browser view", "page rules",
+                        "win32", "windows", "settings", "control engine"},
 }
 # The Windows build's stand-ins take the place of our layer's headers: whoever
 # may include a layer may include the platform's API in its place.
 WINDOWS_STANDS_IN_FOR = {"base", "kernel", "gdi", "resources", "user", "com", "shell", "inet", "host"}
 
 # What the system's own code must not see, even through the headers it includes.
-APP_NEVER_SEES = {"host", "gtk host", "engine", "webkit engine", "control engine", "page rules",
+APP_NEVER_SEES = {"host", "gtk host", "engine", "webkit engine", "control engine", "webview2 engine", "page rules",
                   "webkit module", "pixman", "cairo", "pango", "gtk", "gdk", "glib", "gio", "webkit", "soup", "X11"}
 
 # Known breaks of the rules, each with its reason. The check fails on a new
@@ -123,7 +128,7 @@ LIBRARIES = {
 WINDOWS_HEADER_FILES = {
     "windows.h", "commctrl.h", "objbase.h", "ole2.h", "shellapi.h", "shlobj.h", "wininet.h", "knownfolders.h",
     "exdisp.h", "exdispid.h", "mshtml.h", "mshtmhst.h", "mshtmdid.h", "oleidl.h", "ocidl.h", "docobj.h",
-    "shobjidl.h", "urlmon.h", "winreg.h", "shlwapi.h", "windowsx.h",
+    "shobjidl.h", "urlmon.h", "winreg.h", "shlwapi.h", "windowsx.h", "webview2.h", "eventtoken.h", "wrl/client.h",
 }
 NEVER_INCLUDED = {"windowsx.h": "its macros clash with the framework's method names"}
 

@@ -21,7 +21,13 @@ void DeferredEngine::Realize(bool made) {
     return;
   }
   engine_ = source_->Create(pane_, events_);
+  // A source whose engine could not be made after all.
+  if (!engine_) {
+    Realize(false);
+    return;
+  }
   engine_->SetSilent(silent_);
+  if (scale_ > 0) engine_->SetPageScale(scale_);
   if (!pendingUrl_.empty()) engine_->Navigate(std::exchange(pendingUrl_, {}));
 }
 
@@ -60,6 +66,11 @@ void DeferredEngine::Reload() {
 void DeferredEngine::SetSilent(bool silent) {
   silent_ = silent;
   if (engine_) engine_->SetSilent(silent);
+}
+
+void DeferredEngine::SetPageScale(double scale) {
+  scale_ = scale;
+  if (engine_) engine_->SetPageScale(scale);
 }
 
 bool DeferredEngine::Busy() const { return engine_ ? engine_->Busy() : !pendingUrl_.empty(); }

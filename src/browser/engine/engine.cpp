@@ -46,6 +46,19 @@ LRESULT PaneProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 void SetEngineFactory(EngineFactory factory) { Factory() = std::move(factory); }
 
+namespace {
+std::function<void()>& CacheClearer() {
+  static std::function<void()> clear;
+  return clear;
+}
+}  // namespace
+
+void SetEngineCacheClearer(std::function<void()> clear) { CacheClearer() = std::move(clear); }
+
+void ClearEngineCaches() {
+  if (CacheClearer()) CacheClearer()();
+}
+
 std::unique_ptr<Engine> CreateEngine(HWND pane, EngineEvents* events) {
   if (!Factory()) platform::NotInstalled("browser engine");
   return Factory()(pane, events);

@@ -56,6 +56,10 @@ class Engine {
   virtual bool SetBodyAttribute(const std::string& name, const std::string& value) = 0;
   virtual bool SetBodyStyle(const std::string& property, const std::string& value) = 0;
 
+  // The page laid out at `scale` device pixels per CSS pixel (the launcher's
+  // scale); an engine that follows the host's scale by itself leaves it.
+  virtual void SetPageScale(double /*scale*/) {}
+
   // The widget the host places over the pane.
   virtual host::NativeChild* Widget() = 0;
   // Input on its way to the engine's own windows, before the message loop
@@ -70,6 +74,11 @@ using EngineFactory = std::function<std::unique_ptr<Engine>(HWND pane, EngineEve
 void SetEngineFactory(EngineFactory factory);
 // A new engine from the installed factory; the process stops when none is.
 std::unique_ptr<Engine> CreateEngine(HWND pane, EngineEvents* events);
+
+// Where an engine keeps a cache of its own beside the platform's URL cache
+// (a profile of its own), what clears it; ClearEngineCaches runs it.
+void SetEngineCacheClearer(std::function<void()> clear);
+void ClearEngineCaches();
 
 // The pane: the child window that holds an engine's widget. Its window
 // procedure runs the steps engines post to it.

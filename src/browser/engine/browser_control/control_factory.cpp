@@ -7,14 +7,10 @@
 #include "platform/shell/shell_execute.h"
 
 namespace browser::control {
-namespace {
 
-// The page rules let only web addresses and mail through.
 void OpenOnDesktop(const std::string& url) {
   ::ShellExecuteA(nullptr, "open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
-
-}  // namespace
 
 void PrepareControl() {
   if (!UseEdgeModeForThisProgram())

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "browser/engine/engine.h"
 
@@ -13,5 +14,10 @@ namespace browser::control {
 // Internet Explorer 11's edge mode for this program.
 void PrepareControl();
 std::unique_ptr<Engine> CreateEngine(HWND pane, EngineEvents* events);
+
+// A web address in the player's browser, a mail address in their mail
+// program (the page rules let no other through); WebView2's engine opens
+// there too.
+void OpenOnDesktop(const std::string& url);
 
 }  // namespace browser::control
