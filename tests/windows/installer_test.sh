@@ -157,11 +157,13 @@ done
 # size_is_ours FOLDER: the key's size is that of the files installed there
 # (each rounded up to a KiB), whatever else the folder holds.
 size_is_ours() {
-  local kib total
+  local kib total files
   kib=$(($(key_value EstimatedSize)))
-  total=$((($(cd "$1" && stat -c %s velnariquorleth.exe "$uninstaller" $(ls launcher.ini 2>/dev/null) | paste -sd+)) / 1024))
+  files=$(cd "$1" && ls $ours $(ls launcher.ini 2>/dev/null))
+  total=$((($(cd "$1" && stat -c %s $files | paste -sd+)) / 1024))
   echo "estimated $kib KiB, installed $total KiB"
-  ((kib >= total && kib <= total + 3))
+  # NSIS counts each file in whole KiB.
+  ((kib >= total && kib <= total + $(echo "$files" | wc -w)))
 }
 check "uninstall key: the size of what is installed" size_is_ours "$installed"
 
