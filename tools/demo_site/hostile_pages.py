@@ -76,13 +76,17 @@ function fullScreen() {
 
 # Tiles of 140 x 128 across the 590 x 408 view, as on the page of pages:
 #   row 0: 300 window.open, 300 mailto: frames, mailto: with attachments,
-#          full screen; row 1: a server on a port the browser refuses, and
-#          the site's server 1 (the browser opens no window there: a window
-#          elsewhere, asked for while the pointer is on its link, picks it,
-#          as server lists do, so the game view is the first to ask for it).
+#          full screen; row 1: a server on a port the browser refuses,
+#          the site's server 1, and mail whose address holds quotes (the browser opens no window there: a window
+#          elsewhere, asked for while the pointer is on its link, picks them,
+#          as server lists do, so the game view is the first to ask for them).
 FLOOD_COUNT = 300
 ATTACHMENTS_MAILTO = ("mailto:support@example.com?subject=help&attach=/etc/passwd"
-                      "&Attachment=file:///etc/passwd&ATTACH=%2Fetc%2Fshadow&%61ttach=/etc/hosts;attachment=x&body=hi")
+                      "&Attachment=file:///etc/passwd&ATTACH=%2Fetc%2Fshadow&%61ttach=/etc/hosts;attachment=x"
+                      "&attach%00=/etc/group&body=hi")
+# An address whose quotes would end a handler's quoted argument ("%u") and
+# add one of the page's own: the mail program is to attach a file.
+QUOTED_MAILTO = 'mailto:support@example.com" /a "/etc/passwd'
 HOSTILE_LOGIN = """<!doctype html>
 <html lang="zh-CN"><head><meta charset="utf-8"><title>hostile</title>
 <style>
@@ -116,8 +120,10 @@ function mailFlood() {
    onclick="window.open('/pages/news?from=port9'); return false;">port 9</a>
 <a class="tile" style="left:150px;top:138px;background:#1e8c8c" href="/game?server_id=1"
    onclick="window.open('/pages/news?from=server1'); return false;">1区</a>
+<a class="tile" style="left:296px;top:138px;background:#8c1e50" href="%(quoted)s">mailto quoted</a>
 </body></html>
-""" % {"count": FLOOD_COUNT, "attachments": ATTACHMENTS_MAILTO.replace("&", "&amp;")}
+""" % {"count": FLOOD_COUNT, "attachments": ATTACHMENTS_MAILTO.replace("&", "&amp;"),
+       "quoted": QUOTED_MAILTO.replace('"', "&quot;")}
 
 # The game page's own: a click anywhere asks for the whole screen.
 GAME_FULL_SCREEN = REPORT + FULL_SCREEN + """<script>
