@@ -9,7 +9,8 @@
 namespace browser::control {
 namespace {
 
-// The page rules let only web addresses and mail through.
+// The page rules let only web addresses and mail through, as ForDesktop
+// gives them: nothing in them can end the handler's quoted argument.
 void OpenOnDesktop(const std::string& url) {
   ::ShellExecuteA(nullptr, "open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
@@ -17,7 +18,9 @@ void OpenOnDesktop(const std::string& url) {
 }  // namespace
 
 void InstallControlEngine() {
-  if (!UseEdgeModeForThisProgram())
+  // Held to the process's end.
+  static const EdgeModeForProgram edgeMode(ProgramFileName());
+  if (!edgeMode.Set())
     SayToPlayerLog("the browser control's edge mode cannot be set: pages show as an old Internet Explorer did");
   SetEngineFactory([](HWND pane, EngineEvents* events) -> std::unique_ptr<Engine> {
     ControlEngine::Options options;
