@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "game/my_html_view2.h"
-#include "platform/framework/afx_crackers.h"
+#include "framework/afx_crackers.h"
 #include "platform/resources/resources.h"
 #include "shared/display_name.h"
 #include "shared/layout.h"

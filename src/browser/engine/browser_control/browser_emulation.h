@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/win32/windows_api.h"
+#include "win32/windows_api.h"
 
 namespace browser::control {
 
