@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "browser/engine/engine.h"
@@ -361,8 +362,7 @@ class WebKitEngine final : public Engine {
     }
     // WebKit ends the process of a page that is sent on to a local file,
     // before any rule of ours is asked: the page being loaded failed.
-    if (self->top_.loading) {
-      self->top_.loading = false;
+    if (std::exchange(self->top_.loading, false) && !self->top_.asked.empty()) {
       self->Failed(self->top_.asked,
                    "the browser ended its web process while loading it (as it does when a page is sent on to a "
                    "local file)",
@@ -523,15 +523,17 @@ class WebKitEngine final : public Engine {
   // A login box only for the top page's own site (the proxy's is the
   // desktop's): a frame of another site asking gets none, and its request
   // fails, as its wording would pass for the launcher's or the operator's.
-  static gboolean OnAuthenticate(WebKitWebView* view, WebKitAuthenticationRequest* request, WebKitEngine*) {
+  static gboolean OnAuthenticate(WebKitWebView* view, WebKitAuthenticationRequest* request, WebKitEngine* self) {
     if (webkit_authentication_request_is_for_proxy(request)) return FALSE;
     WebKitSecurityOrigin* origin = webkit_authentication_request_get_security_origin(request);
     char* text = origin ? webkit_security_origin_to_string(origin) : nullptr;
     std::string asking = text ? text : "";
     g_free(text);
     if (origin) webkit_security_origin_unref(origin);
+    // The top page is the one shown, or the one loading in its place.
     const char* top = webkit_web_view_get_uri(view);
-    if (IsOfOrigin(top ? top : "", asking)) return FALSE;  // the engine's own box
+    if (IsOfOrigin(top ? top : "", asking) || (self->top_.loading && IsOfOrigin(self->top_.asked, asking)))
+      return FALSE;  // the engine's own box
     webkit_authentication_request_cancel(request);
     ::OutputDebugStringA(("a login asked by another site than the page's refused: " + ForLine(asking)).c_str());
     return TRUE;
