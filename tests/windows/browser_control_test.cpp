@@ -425,7 +425,7 @@ TEST_F(ControlEngineTest, APageAskedForThatGoesWhereNoPageIsShownFailed) {
   EXPECT_TRUE(source_->BeforeNavigate2(top_.Get(), "file:///C:/Users/player/login.html"));
   EXPECT_EQ(Calls(), (std::vector<std::string>{"Navigate " + login, "Navigate about:blank"}));
   EXPECT_NE(desk::TakeDebugCapture().find("cannot load " + login +
-                                          ": it went to an address the launcher does not show: file:///C:/Users/"),
+                                          ": it was sent on to an address the launcher does not show: file:///C:/Users/"),
             std::string::npos);
 
   // Once a page has committed, a link of its to such an address only does nothing.

@@ -194,7 +194,7 @@ void ControlEngine::BeforeNavigate(IDispatch* window, const std::string& url, bo
     // The page the program asked for went there before it committed (a
     // redirect to a local file): that page failed.
     if (top && !awaited_.empty())
-      Failed(awaited_, "it went to an address the launcher does not show: " + page_rules::ForLine(url));
+      Failed(awaited_, page_rules::SentOnReason(page_rules::ForLine(url)));
     return;
   }
   if (destination == Destination::MailProgram) {

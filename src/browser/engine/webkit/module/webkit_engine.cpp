@@ -310,8 +310,7 @@ class WebKitEngine final : public Engine {
     // the launcher: the page's own retry would be one of its links.
     if (!failed.empty() && !IsWebAddress(failed)) {
       if (self->top_.program || event == WEBKIT_LOAD_COMMITTED)
-        self->Failed(self->top_.asked, "it was sent on to an address the launcher does not show: " + failed,
-                     Retry::ByLauncher);
+        self->Failed(self->top_.asked, SentOnReason(failed), Retry::ByLauncher);
       else
         ::OutputDebugStringA(("a link's page was sent on to an address not shown: " + ForLine(failed)).c_str());
       return TRUE;
