@@ -10,7 +10,7 @@
 #include "browser/engine/page_rules/fault_pages.h"
 #include "browser/engine/webkit/module/frame_suspects.h"
 #include "browser/engine/webkit/module/hung_process_guard.h"
-#include "browser/engine/webkit/module/permission_kinds.h"
+#include "browser/engine/webkit/module/page_requests.h"
 #include "browser/engine/page_rules/outside_openings.h"
 #include "browser/engine/page_rules/page_rules.h"
 #include "browser/engine/page_rules/permission_rule.h"
@@ -501,15 +501,7 @@ class WebKitEngine final : public Engine {
   // Every request is answered, as the page rules say: left unanswered, the
   // engine would grant some itself (the pointer lock).
   static gboolean OnPermissionRequest(WebKitWebView*, WebKitPermissionRequest* request, WebKitEngine* self) {
-    Permission what = PermissionOf(request);
-    bool mayHold = self->events_ && self->events_->MayHoldPointer();
-    if (self->permissions_.Grant(what, mayHold, NowMs())) {
-      webkit_permission_request_allow(request);
-      return TRUE;
-    }
-    webkit_permission_request_deny(request);
-    ::OutputDebugStringA(
-        (std::string("refused: ") + NameOf(what) + ", asked by " + ForLine(self->LocationUrl())).c_str());
+    AnswerPermission(request, self->permissions_, self->events_ && self->events_->MayHoldPointer(), self->LocationUrl());
     return TRUE;
   }
   // A page asking what it would get hears the truth: nothing it may ask
@@ -518,24 +510,11 @@ class WebKitEngine final : public Engine {
     webkit_permission_state_query_finish(query, WEBKIT_PERMISSION_STATE_DENIED);
     return TRUE;
   }
-
-  // A login box only for the top page's own site (the proxy's is the
-  // desktop's): a frame of another site asking gets none, and its request
-  // fails, as its wording would pass for the launcher's or the operator's.
-  static gboolean OnAuthenticate(WebKitWebView* view, WebKitAuthenticationRequest* request, WebKitEngine* self) {
-    if (webkit_authentication_request_is_for_proxy(request)) return FALSE;
-    WebKitSecurityOrigin* origin = webkit_authentication_request_get_security_origin(request);
-    char* text = origin ? webkit_security_origin_to_string(origin) : nullptr;
-    std::string asking = text ? text : "";
-    g_free(text);
-    if (origin) webkit_security_origin_unref(origin);
-    // The top page is the one shown, or the one loading in its place.
-    const char* top = webkit_web_view_get_uri(view);
-    if (IsOfOrigin(top ? top : "", asking) || (self->top_.loading && IsOfOrigin(self->top_.asked, asking)))
-      return FALSE;  // the engine's own box
-    webkit_authentication_request_cancel(request);
-    ::OutputDebugStringA(("a login asked by another site than the page's refused: " + ForLine(asking)).c_str());
-    return TRUE;
+  // A login box only for the top page's own site: a frame of another site
+  // asking gets none, and its request fails, as its wording would pass for
+  // the launcher's or the operator's.
+  static gboolean OnAuthenticate(WebKitWebView*, WebKitAuthenticationRequest* request, WebKitEngine* self) {
+    return RefuseLogin(request, self->LocationUrl(), self->top_.loading ? self->top_.asked : std::string());
   }
 
   // The launcher prints nothing: no print dialog (it would hold the
