@@ -37,6 +37,7 @@ class CHtmlView::Events final : public browser::EngineEvents {
     DOCHOSTUIINFO info;
     return SUCCEEDED(view_.OnGetHostInfo(&info)) ? info.dwFlags : 0;
   }
+  bool MayHoldPointer() override { return view_.AllowsPointerLock() != FALSE; }
 
  private:
   CHtmlView& view_;
@@ -136,6 +137,7 @@ void CHtmlView::OnDocumentComplete(LPCSTR) {}
 void CHtmlView::OnStatusTextChange(LPCSTR) {}
 HRESULT CHtmlView::OnGetHostInfo(DOCHOSTUIINFO*) { return S_OK; }
 void CHtmlView::OnNewWindow2(IDispatch**, BOOL*) {}
+BOOL CHtmlView::AllowsPointerLock() const { return FALSE; }
 
 void CHtmlView::OnSize(UINT, int cx, int cy) {
   if (m_hwndBrowser)

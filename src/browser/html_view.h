@@ -50,6 +50,9 @@ class CHtmlView : public CWnd {
   virtual HRESULT OnGetHostInfo(DOCHOSTUIINFO* info);
   // The framework lets the new window go on.
   virtual void OnNewWindow2(IDispatch** ppDisp, BOOL* Cancel);
+  // Whether a page in this view may hold the pointer (a game that turns with
+  // the mouse), on the player's click; the framework's view may not.
+  virtual BOOL AllowsPointerLock() const;
 
   IWebBrowser2* m_pBrowserApp = nullptr;
 

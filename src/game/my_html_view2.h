@@ -19,6 +19,8 @@ class CMyHtmlView2 : public CHtmlView {
   HRESULT OnGetHostInfo(DOCHOSTUIINFO* info) override;
   void OnNavigateComplete2(LPCSTR url) override;
   void OnDocumentComplete(LPCSTR url) override;
+  // A game may hold the pointer while the player plays.
+  BOOL AllowsPointerLock() const override { return TRUE; }
 
  protected:
   BOOL OnEraseBkgnd(CDC* dc);

@@ -12,6 +12,9 @@ bool HoldsAfterStart(const CString& text, LPCSTR marker) { return text.Find(mark
 // Only a web address is handed over: a marker in a local file's or a data:
 // URL leaves the request to go on as any other.
 bool IsWebAddress(const CString& url) { return browser::IsWebAddress(url.GetString()); }
+
+// The empty document the view keeps while the game window has the game.
+constexpr char kNoPage[] = "about:blank";
 }  // namespace
 
 const CRuntimeClass CMyHtmlView::classCMyHtmlView{"CMyHtmlView", &CHtmlView::classCHtmlView};
@@ -44,8 +47,16 @@ void CMyHtmlView::OnNavigateComplete2(LPCSTR url) {
   if (IsWebAddress(strUrl) && HoldsAfterStart(strUrl, "server_id")) {
     m_pBrowserApp->Stop();
     m_pLauncher->OpenGameWindow(strUrl);
+    // The game page runs in the game window alone: the copy this view
+    // committed would go on (its timers, its sockets to the game server) for
+    // as long as the game lasts. The view is hidden until the return to the
+    // login page commits it again.
+    ShowWindow(SW_HIDE);
+    m_pBrowserApp->Navigate2(kNoPage);
     return;
   }
+  // That empty document is nothing to show.
+  if (strUrl == kNoPage) return;
   ShowWindow(SW_SHOWNORMAL);
   RECT rect;
   GetClientRect(&rect);

@@ -6,7 +6,7 @@
 #   launcher and leave the game;
 # - one click that opens 300 windows, or 300 mailto: frames, hands one thing
 #   to the desktop and drops the rest with one line; mailto: goes without the
-#   parameters that attach files;
+#   parameters that attach files, and with its quotes and blanks encoded;
 # - full screen, asked for in the login view and in the game view, leaves
 #   both windows as they are;
 # - a login or game page on a port the browser refuses gets the launcher's
@@ -146,6 +146,9 @@ check "mailto: with attachments goes without them" \
 check "one line said for each click's dropped openings" test "$(said_times "dropped, one opening per action")" = 2
 check "after all that, one of each flood was handed over" \
   eval '[ "$(handed_count from=flood-)" = 1 ] && [ "$(handed_count mailto:flood-)" = 1 ] && [ "$(wc -l <"$handed")" = 3 ]'
+click_tile 2 1
+check "mailto: with quotes goes as one address, its quotes and blanks encoded" \
+  wait_until 20 handed_once "mailto:support@example.com%22%20/a%20%22/etc/passwd"
 
 e2e_geometry "$launcher"
 before="$X $Y $WIDTH $HEIGHT"

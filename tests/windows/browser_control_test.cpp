@@ -12,11 +12,14 @@
 #include <mshtmhst.h>
 #include <shobjidl.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "browser/engine/browser_control/browser_emulation.h"
 #include "browser/engine/browser_control/browser_events_sink.h"
 #include "browser/engine/browser_control/control_engine.h"
 #include "browser/engine/browser_control/control_site.h"
@@ -25,6 +28,7 @@
 #include "browser/engine/browser_control/platform_ids.h"
 #include "browser/engine/browser_control/refused_keys.h"
 #include "browser/engine/browser_control/status_text.h"
+#include "browser/engine/page_rules/player_action.h"
 #include "control_event_source.h"
 #include "support/desk.h"
 
@@ -94,6 +98,7 @@ class ViewEvents final : public browser::EngineEvents {
     return cancelNewWindows;
   }
   DWORD HostFlags() override { return hostFlags; }
+  bool MayHoldPointer() override { return false; }
 
   std::vector<std::string> heard;
   bool cancelNewWindows = false;
@@ -112,6 +117,7 @@ class ControlEngineTest : public ::testing::Test {
     ControlEngine::Options options;
     options.retryMs = kRetryMs;
     options.openOutside = [this](const std::string& url) { opened_.push_back(url); };
+    options.nowMs = [this] { return now_; };
     engine_ = ControlEngine::Create(
         pane_, &view_,
         [this](HWND, ControlEvents& events, SiteOwner& owner) -> std::unique_ptr<Control> {
@@ -148,6 +154,7 @@ class ControlEngineTest : public ::testing::Test {
   }
 
   static constexpr UINT kRetryMs = 500;
+  std::int64_t now_ = 100'000;  // the clock the player's actions are timed by
   Microsoft::WRL::ComPtr<Window> top_, frame_;
   HWND parent_ = nullptr;
   HWND pane_ = nullptr;
@@ -289,6 +296,65 @@ TEST_F(ControlEngineTest, OneClickOpensOneThingOutsideAndMailGoesWithoutAttachme
   EXPECT_EQ(opened_, (std::vector<std::string>{"mailto:gm@example.com"}));
 }
 
+// A link, a frame, a new window: every way to the desktop goes without
+// attachments (decoded before they are matched) and with nothing that ends
+// a quoted argument of the handler's command line.
+TEST_F(ControlEngineTest, WhatReachesTheDesktopIsTheSameByEveryPath) {
+  struct Case {
+    const char* url;
+    const char* opened;
+  };
+  const Case cases[] = {
+      {"mailto:gm@example.com?attach=C:\\secret.txt&subject=hi", "mailto:gm@example.com?subject=hi"},
+      {"mailto:gm@example.com?%61ttach=C:\\secret.txt&ATTACHMENT=x&attach%00=y&subject=hi",
+       "mailto:gm@example.com?subject=hi"},
+      {"mailto:gm@example.com\" /a \"C:\\Users\\p\\secret.docx",
+       "mailto:gm@example.com%22%20/a%20%22C:%5CUsers%5Cp%5Csecret.docx"},
+      {"http://127.0.0.1:8765/news?q=\"a b\"", "http://127.0.0.1:8765/news?q=%22a%20b%22"},
+  };
+  for (const Case& c : cases) {
+    std::string url = c.url;
+    bool web = url.rfind("http", 0) == 0;
+    for (const char* path : {"link", "frame", "new window"}) {
+      if (web && std::string(path) != "new window") continue;  // a web address loads in the view
+      opened_.clear();
+      PlayerClicks();
+      if (std::string(path) == "new window")
+        source_->NewWindow3(url, "http://127.0.0.1:8765/wdlogin", NWMF_USERINITED);
+      else
+        EXPECT_TRUE(source_->BeforeNavigate2(std::string(path) == "link" ? top_.Get() : frame_.Get(), url));
+      Heard();
+      EXPECT_EQ(opened_, (std::vector<std::string>{c.opened})) << c.url << " by " << path;
+    }
+  }
+}
+
+// A press leaves one opening for about a second: a script that waits (a
+// timer, minutes later) opens nothing with it.
+TEST_F(ControlEngineTest, AnOpeningCountsOnlyShortlyAfterThePlayersPress) {
+  using browser::page_rules::kPlayerActionMs;
+  PlayerClicks();
+  now_ += kPlayerActionMs;
+  EXPECT_TRUE(source_->BeforeNavigate2(top_.Get(), "mailto:gm@example.com"));
+  EXPECT_EQ(opened_.size(), 1u) << "within the second";
+
+  PlayerClicks();
+  now_ += kPlayerActionMs + 1;
+  EXPECT_TRUE(source_->BeforeNavigate2(top_.Get(), "mailto:gm@example.com"));
+  source_->NewWindow3("http://127.0.0.1:8765/news", "", NWMF_USERINITED);
+  now_ += 5 * 60 * 1000;
+  EXPECT_TRUE(source_->BeforeNavigate2(top_.Get(), "mailto:gm@example.com"));
+  Heard();
+  EXPECT_EQ(opened_.size(), 1u) << "a press a second and more ago leaves nothing";
+
+  MSG key{pane_, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+  engine_->PreTranslateInput(&key);
+  now_ += 200;
+  source_->NewWindow3("http://127.0.0.1:8765/news", "", NWMF_USERINITED);
+  Heard();
+  EXPECT_EQ(opened_.size(), 2u) << "a key's press acts the same";
+}
+
 TEST_F(ControlEngineTest, AFailedTopPageGivesWayToTheLaunchersPageWhichTriesAgainByItself) {
   const std::string login = "http://127.0.0.1:8765/wdlogin";
   desk::StartDebugCapture();
@@ -359,7 +425,7 @@ TEST_F(ControlEngineTest, APageAskedForThatGoesWhereNoPageIsShownFailed) {
   EXPECT_TRUE(source_->BeforeNavigate2(top_.Get(), "file:///C:/Users/player/login.html"));
   EXPECT_EQ(Calls(), (std::vector<std::string>{"Navigate " + login, "Navigate about:blank"}));
   EXPECT_NE(desk::TakeDebugCapture().find("cannot load " + login +
-                                          ": it went to an address the launcher does not show: file:///C:/Users/"),
+                                          ": it was sent on to an address the launcher does not show: file:///C:/Users/"),
             std::string::npos);
 
   // Once a page has committed, a link of its to such an address only does nothing.
@@ -642,6 +708,56 @@ TEST_F(ControlSiteTest, TheContextMenuOffersEditingOnlyAndRunsTheChosenCommandOn
   for (UINT command : {IDM_CUT, IDM_COPY, IDM_PASTE, IDM_SELECTALL})
     EXPECT_EQ((::GetMenuState(menu, command, MF_BYCOMMAND) & MF_GRAYED) != 0, command == IDM_PASTE) << command;
   ::DestroyMenu(menu);
+}
+
+// ---- The edge mode's value, in the player's own registry.
+
+class EdgeModeTest : public ::testing::Test {
+ protected:
+  static constexpr wchar_t kInstalled[] = L"VelnariQuorleth.EXE";  // the installed name, as Windows spells names
+  static constexpr wchar_t kRenamed[] = L"velnariquorleth (2).exe";
+  ~EdgeModeTest() override {
+    for (const wchar_t* name : {kInstalled, kRenamed}) Delete(name);
+  }
+  static std::optional<DWORD> Value(const wchar_t* name) {
+    DWORD value = 0, size = sizeof value;
+    if (::RegGetValueW(HKEY_CURRENT_USER, browser::control::kBrowserEmulationKey, name, RRF_RT_REG_DWORD, nullptr,
+                       &value, &size) != ERROR_SUCCESS)
+      return std::nullopt;
+    return value;
+  }
+  static void Put(const wchar_t* name, DWORD value) {
+    ::RegSetKeyValueW(HKEY_CURRENT_USER, browser::control::kBrowserEmulationKey, name, REG_DWORD, &value, sizeof value);
+  }
+  static void Delete(const wchar_t* name) {
+    ::RegDeleteKeyValueW(HKEY_CURRENT_USER, browser::control::kBrowserEmulationKey, name);
+  }
+};
+
+TEST_F(EdgeModeTest, TheInstalledNameKeepsItsValueAnyOtherHasItForTheRunAlone) {
+  using browser::control::EdgeModeForProgram;
+  using browser::control::kEdgeMode;
+  struct Case {
+    const wchar_t* name;
+    std::optional<DWORD> before;
+    std::optional<DWORD> after;
+  };
+  const Case cases[] = {
+      {kInstalled, std::nullopt, kEdgeMode},  // its uninstaller removes it
+      {kRenamed, std::nullopt, std::nullopt},
+      {kRenamed, kEdgeMode, kEdgeMode},  // there before this run: not this run's to take
+      {kRenamed, 7000, 7000},            // another mode asked for: it comes back
+  };
+  for (const Case& c : cases) {
+    Delete(c.name);
+    if (c.before) Put(c.name, *c.before);
+    {
+      EdgeModeForProgram mode(c.name);
+      EXPECT_TRUE(mode.Set());
+      EXPECT_EQ(Value(c.name), std::optional<DWORD>(kEdgeMode)) << "while the program runs";
+    }
+    EXPECT_EQ(Value(c.name), c.after) << "after it, " << (c.before ? *c.before : 0);
+  }
 }
 
 // ---- Texts.

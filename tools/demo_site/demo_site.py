@@ -108,6 +108,14 @@ FRAMED_PAGE = string.Template(HEAD + """<body class="panel">
 </html>
 """)
 
+# The login page with more of a fault's in it, after the form.
+LOGIN_PAGE_EXTRA = string.Template(HEAD + """<body class="panel">
+<div class="frame">
+""" + NEWS + LOGIN_FORM + """</div>
+$extra</body>
+</html>
+""")
+
 INNER_FORM = string.Template(HEAD + """<body class="inner">
 """ + LOGIN_FORM + """</body>
 </html>
@@ -233,7 +241,16 @@ LOGIN_PAGE_TEXTS = {
     "pages": PAGES_LOGIN,
     "hostile": hostile_pages.HOSTILE_LOGIN,
     "print": hostile_pages.PRINT_LOGIN,
+    "permissions": hostile_pages.PERMISSIONS_LOGIN,
 }
+# The login form with more in its page (faults of the same name).
+LOGIN_FORM_EXTRAS = {
+    "loop": ENDLESS_LOOP,
+    "fileframe": hostile_pages.FILE_FRAME,
+    "authframe": hostile_pages.AUTH_FRAME,
+    "lockhostile": hostile_pages.pointer_lock(hostile=True),
+}
+REDIRECTS = tuple("to-" + name for name in hostile_pages.REDIRECT_TARGETS)
 
 NOT_FOUND_PAGE = string.Template(HEAD + """<body class="list">
 <div class="list-page"><h1>$title</h1><p><a href="/wdlogin">返回登录</a></p></div>
@@ -270,8 +287,10 @@ def handover_page(host):
 class Faults:
     """What the fault tests have switched on; shared by every request."""
 
-    LOGIN_PAGES = ("form", "handover", "pages", "hostile", "print", "tofile")
-    GAME_PAGES = ("normal", "loop", "holdback", "print", "fullscreen")
+    LOGIN_PAGES = ("form", "handover", "pages", "hostile", "print", "tofile", "permissions", "fileframe", "authframe",
+                   "lockhostile", "auth", "loop") + REDIRECTS
+    GAME_PAGES = ("normal", "loop", "holdback", "print", "fullscreen", "lock", "lockhostile", "running",
+                  "auth") + REDIRECTS
 
     def __init__(self):
         self._lock = threading.Lock()
@@ -521,6 +540,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
                            headers=[("Cache-Control", "no-store")])
             elif self.faults.login_page == "tofile":
                 self._send(302, b"", headers=[("Location", hostile_pages.FILE_TARGET), ("Cache-Control", "no-store")])
+            elif self.faults.login_page in REDIRECTS:
+                self._redirect_away(self.faults.login_page)
+            elif self.faults.login_page == "auth" and not self.headers.get("Authorization"):
+                self._ask_for_login()
+            elif self.faults.login_page in LOGIN_FORM_EXTRAS:
+                self._page(LOGIN_PAGE_EXTRA, action="/wdlogin", account=html.escape(player or ""), error="",
+                           extra=LOGIN_FORM_EXTRAS[self.faults.login_page])
             elif query.get("frame") == ["1"] or self.login_in_frame:
                 self._page(FRAMED_PAGE)
             else:
@@ -555,6 +581,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self._page(NOT_FOUND_PAGE, title="新闻")
         elif url.path == "/hostile/print-frame":
             self._send(200, hostile_pages.PRINT_FRAME.encode("utf-8"), headers=[("Cache-Control", "no-store")])
+        elif url.path == "/hostile/to-file":
+            self._send(302, b"", headers=[("Location", hostile_pages.FILE_TARGET), ("Cache-Control", "no-store")])
+        elif url.path == "/hostile/auth":
+            if self.headers.get("Authorization"):
+                self._send(200, b"<p>in</p>", headers=[("Cache-Control", "no-store")])
+            else:
+                self._ask_for_login()
+        elif url.path == "/game/running":
+            self._send(200, b"ok\n", "text/plain; charset=utf-8", headers=[("Cache-Control", "no-store")])
         elif url.path == "/hostile/report":
             self._send(200, b"ok\n", "text/plain; charset=utf-8", headers=[("Cache-Control", "no-store")])
         elif url.path == "/logout":
@@ -585,7 +620,28 @@ class Handler(http.server.BaseHTTPRequestHandler):
         # In the frame, login goes straight to the last server.
         self._redirect("/game?server_id=1" if inner else "/lobby", headers=[("Set-Cookie", cookie)])
 
+    def _redirect_away(self, fault):
+        """Sends the page asked for on to the fault's address (to-NAME)."""
+        host = self.headers.get("Host") or "127.0.0.1:%d" % self.server.server_address[1]
+        target = hostile_pages.REDIRECT_TARGETS[fault[len("to-"):]] % {"host": host}
+        self._send(302, b"", headers=[("Location", target), ("Cache-Control", "no-store")])
+
+    def _ask_for_login(self):
+        """An HTTP Basic login, in the site's own words."""
+        realm = hostile_pages.AUTH_REALM.replace('"', "")
+        # http.server writes headers as Latin-1: these characters are the
+        # realm's UTF-8 bytes.
+        header = 'Basic realm="%s", charset="UTF-8"' % realm.encode("utf-8").decode("latin-1")
+        self._send(401, ("<p>%s</p>" % html.escape(realm)).encode("utf-8"), headers=[
+            ("WWW-Authenticate", header), ("Cache-Control", "no-store")])
+
     def _game(self, query, player):
+        if self.faults.game_page in REDIRECTS:
+            self._redirect_away(self.faults.game_page)
+            return
+        if self.faults.game_page == "auth" and not self.headers.get("Authorization"):
+            self._ask_for_login()
+            return
         value = (query.get("server_id") or [""])[0]
         # An id is a few ASCII digits; str.isdigit() also takes other
         # scripts' digits, and int() refuses more than 4300 of them.
@@ -601,7 +657,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self._page(GAME_PAGE, title="%s · 焰陵纪元" % server[1], player=html.escape(shown),
                    server_no=server[0], server_name=html.escape(server[1]),
                    extra={"loop": ENDLESS_LOOP, "holdback": HOLD_BACK, "print": hostile_pages.GAME_PRINT_LOOP,
-                          "fullscreen": hostile_pages.GAME_FULL_SCREEN}.get(self.faults.game_page, ""),
+                          "fullscreen": hostile_pages.GAME_FULL_SCREEN,
+                          "lock": hostile_pages.pointer_lock(hostile=False),
+                          "lockhostile": hostile_pages.pointer_lock(hostile=True),
+                          "running": hostile_pages.STILL_RUNNING}.get(self.faults.game_page, ""),
                    note="player=" + urllib.parse.quote(shown, safe=""))
 
     def _modern_game(self, query):
@@ -614,8 +673,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
                    server_name=html.escape(server[1]))
 
     def _control(self, query):
-        """/__faults?login=form|handover|pages|hostile|print|tofile&game=normal|loop|holdback|print|fullscreen
-        &hold=0|1&reset=1;
+        """/__faults?login=form|handover|pages|hostile|print|tofile|permissions|fileframe|authframe|lockhostile|auth|loop|to-*
+        &game=normal|loop|holdback|print|fullscreen|lock|lockhostile|running|auth|to-*&hold=0|1&reset=1 (to-NAME: a
+        redirect to one of hostile_pages.REDIRECT_TARGETS);
         answers with the settings now in force."""
         try:
             for key, values in query.items():

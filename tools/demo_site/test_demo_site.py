@@ -367,6 +367,39 @@ class DemoSiteTest(unittest.TestCase):
         self.assertEqual(self.request("GET", "/modern/game?server_id=99")[0].status, 404)
         self.assertEqual(self.request("GET", "/modern/game?server_id=%D9%A1")[0].status, 404)
 
+    def test_login_and_game_servers_send_their_pages_on_where_no_page_is_shown(self):
+        for name, target in demo_site.hostile_pages.REDIRECT_TARGETS.items():
+            for control, path in (("login", "/wdlogin"), ("game", "/game?server_id=2")):
+                self.request("GET", "/__faults?%s=to-%s" % (control, name))
+                response, _ = self.request("GET", path)
+                self.assertEqual((response.status, response.getheader("Location")),
+                                 (302, target % {"host": "127.0.0.1:%d" % self.port}), (control, name))
+                self.request("GET", "/__faults?reset=1")
+        self.assertEqual(self.request("GET", "/hostile/to-file")[0].getheader("Location"), "file:///etc/hostname")
+
+    def test_login_pages_with_a_third_partys_frames_a_login_of_their_own_and_requests_for_more(self):
+        for login, pieces in (("fileframe", ('name="account"', '"/hostile/to-file", "fileframe"')),
+                              ("authframe", ('name="account"', '"/hostile/auth", "authframe"')),
+                              ("lockhostile", ('name="account"', "requestPointerLock", "var HOSTILE = true;")),
+                              ("loop", ('name="account"', "for (;;) {}")),
+                              ("permissions", ("getCurrentPosition", "getUserMedia", "readText", "requestPointerLock"))):
+            self.request("GET", "/__faults?login=" + login)
+            text = self.request("GET", "/wdlogin")[1]
+            for piece in pieces:
+                self.assertIn(piece, text, login)
+        for path in ("/hostile/auth", "/wdlogin", "/game?server_id=2"):
+            self.request("GET", "/__faults?login=auth&game=auth")
+            response, text = self.request("GET", path)
+            self.assertEqual(response.status, 401, path)
+            realm = response.getheader("WWW-Authenticate").encode("latin-1").decode("utf-8")
+            self.assertEqual(realm, 'Basic realm="%s", charset="UTF-8"' % demo_site.hostile_pages.AUTH_REALM)
+            response, _ = self.request("GET", path, headers={"Authorization": "Basic eDp5"})
+            self.assertEqual(response.status, 200, path)
+        for game, piece in (("lock", "var HOSTILE = false;"), ("lockhostile", "var HOSTILE = true;"),
+                            ("running", "/game/running?copy=")):
+            self.request("GET", "/__faults?game=" + game)
+            self.assertIn(piece, self.request("GET", "/game?server_id=2")[1], game)
+
     def test_game_page_holds_back_its_unloading_only_when_switched_on(self):
         self.assertNotIn("beforeunload", self.request("GET", "/game?server_id=5")[1])
         self.request("GET", "/__faults?game=holdback")

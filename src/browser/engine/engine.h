@@ -14,9 +14,10 @@ class NativeChild;
 
 namespace browser {
 
-// What an engine reports, implemented by the view. Every call but HostFlags
-// comes from the message loop (a step posted to the pane), never from inside
-// a call on the engine, as a real engine's events do.
+// What an engine reports, implemented by the view. Every call but the two
+// questions (HostFlags, MayHoldPointer) comes from the message loop (a step
+// posted to the pane), never from inside a call on the engine, as a real
+// engine's events do.
 class EngineEvents {
  public:
   // A navigation of the top page (mainFrame) or of a frame was committed.
@@ -28,6 +29,9 @@ class EngineEvents {
   virtual bool NewWindowRequested(const std::string& url, const std::string& referrer, DWORD flags) = 0;
   // Asked as each document is set up, before it paints: DOCHOSTUIFLAG bits.
   virtual DWORD HostFlags() = 0;
+  // Asked when the page asks to hold the pointer (page_rules/permission_rule.h):
+  // whether this view is one that may grant it (the game view).
+  virtual bool MayHoldPointer() = 0;
 
  protected:
   ~EngineEvents() = default;

@@ -46,6 +46,7 @@ class ViewEvents final : public browser::EngineEvents {
     return cancelNewWindows;
   }
   DWORD HostFlags() override { return hostFlags; }
+  bool MayHoldPointer() override { return false; }
 
   std::vector<std::string> heard;
   bool cancelNewWindows = false;

@@ -163,9 +163,9 @@ bool ControlEngine::SetBodyStyle(const std::string& property, const std::string&
 // that the page's own keys (Tab between its fields) work inside a dialog.
 bool ControlEngine::PreTranslateInput(MSG* msg) {
   if (!control_ || !msg || !msg->hwnd || (msg->hwnd != pane_ && !::IsChild(pane_, msg->hwnd))) return false;
-  if (IsButtonPress(msg->message)) openings_.ButtonPressed();
+  if (IsButtonPress(msg->message)) openings_.ButtonPressed(options_.nowMs());
   bool keyDown = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
-  if (keyDown && !(msg->lParam & (1 << 30))) openings_.FreshKeyPressed();
+  if (keyDown && !(msg->lParam & (1 << 30))) openings_.FreshKeyPressed(options_.nowMs());
   if (msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST) return false;
   return control_->TranslateKey(msg);
 }
@@ -194,12 +194,12 @@ void ControlEngine::BeforeNavigate(IDispatch* window, const std::string& url, bo
     // The page the program asked for went there before it committed (a
     // redirect to a local file): that page failed.
     if (top && !awaited_.empty())
-      Failed(awaited_, "it went to an address the launcher does not show: " + page_rules::ForLine(url));
+      Failed(awaited_, page_rules::SentOnReason(page_rules::ForLine(url)));
     return;
   }
   if (destination == Destination::MailProgram) {
     cancel = true;
-    if (MayOpenOutside(url)) OpenOutside(page_rules::WithoutAttachments(url));
+    if (MayOpenOutside(url)) OpenOutside(url);
     return;
   }
   if (!top) return;
@@ -360,14 +360,15 @@ void ControlEngine::ReloadStoppedScript() {
 // ---- Outside the launcher.
 
 bool ControlEngine::MayOpenOutside(const std::string& url) {
-  page_rules::OutsideOpenings::Verdict verdict = openings_.Ask();
+  page_rules::OutsideOpenings::Verdict verdict = openings_.Ask(options_.nowMs());
   if (verdict == page_rules::OutsideOpenings::Verdict::DropAndSay)
     ::OutputDebugStringA(("dropped, one opening per action of the player's: " + page_rules::ForLine(url)).c_str());
   return verdict == page_rules::OutsideOpenings::Verdict::Open;
 }
 
+// Every path to the desktop goes through here, and so through ForDesktop.
 void ControlEngine::OpenOutside(const std::string& url) {
-  if (options_.openOutside) options_.openOutside(url);
+  if (options_.openOutside) options_.openOutside(page_rules::ForDesktop(url));
 }
 
 }  // namespace browser::control

@@ -6,6 +6,7 @@
 // launcher's own page and is tried again.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,9 +29,12 @@ class ControlEngine final : public Engine, public ControlEvents, public SiteOwne
     // How long the launcher's own page stays before the failed page is
     // tried again.
     UINT retryMs = page_rules::kRetrySeconds * 1000;
-    // Where what a page may open outside goes: the player's browser or mail
-    // program (ShellExecute), or a test's record.
+    // Where what a page may open outside goes, as page_rules::ForDesktop
+    // gives it: the player's browser or mail program (ShellExecute), or a
+    // test's record.
     std::function<void(const std::string& url)> openOutside;
+    // The clock the player's actions are timed by, in milliseconds.
+    std::function<std::int64_t()> nowMs = [] { return static_cast<std::int64_t>(::GetTickCount64()); };
   };
   // Null when the control cannot be made.
   static std::unique_ptr<ControlEngine> Create(HWND pane, EngineEvents* events, const MakeControl& make,

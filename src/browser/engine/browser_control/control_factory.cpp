@@ -8,12 +8,16 @@
 
 namespace browser::control {
 
+// The page rules let only web addresses and mail through, as ForDesktop
+// gives them: nothing in them can end the handler's quoted argument.
 void OpenOnDesktop(const std::string& url) {
   ::ShellExecuteA(nullptr, "open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void PrepareControl() {
-  if (!UseEdgeModeForThisProgram())
+  // Held to the process's end.
+  static const EdgeModeForProgram edgeMode(ProgramFileName());
+  if (!edgeMode.Set())
     SayToPlayerLog("the browser control's edge mode cannot be set: pages show as an old Internet Explorer did");
 }
 

@@ -52,6 +52,10 @@ std::string LoadFailedPage(const std::string& url, const std::string& reason, Re
   return Page("页面暂时无法打开", head, body);
 }
 
+std::string SentOnReason(const std::string& url) {
+  return "it was sent on to an address the launcher does not show: " + url;
+}
+
 std::string CrashedPage(const std::string& url) {
   std::string body = "<p>显示这个页面的进程多次意外结束。</p>";
   if (browser::IsWebAddress(url)) body += "<p><a href=\"" + HtmlEscaped(url) + "\">重新加载</a></p>";

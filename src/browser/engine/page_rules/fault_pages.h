@@ -13,6 +13,10 @@ inline constexpr int kRetrySeconds = 10;
 enum class Retry { ByPage, ByLauncher };
 std::string LoadFailedPage(const std::string& url, const std::string& reason, Retry retry = Retry::ByPage);
 
+// The reason of a page asked for that its server sent on (a redirect) to
+// `url`, where no page is shown: the same words on every engine.
+std::string SentOnReason(const std::string& url);
+
 // The engine's page process kept ending while it showed `url`.
 std::string CrashedPage(const std::string& url);
 

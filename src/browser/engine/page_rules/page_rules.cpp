@@ -34,8 +34,9 @@ int HexValue(char c) {
   return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
-// A parameter's name as a mail program reads it: percent-decoded, without
-// surrounding blanks, in lower case.
+// A parameter's name as a mail program reads it: percent-decoded, up to a
+// NUL (where a C string ends), without blanks or control characters around
+// it, in lower case.
 std::string ParameterName(std::string_view parameter) {
   std::string_view raw = parameter.substr(0, parameter.find('='));
   std::string name;
@@ -47,12 +48,22 @@ std::string ParameterName(std::string_view parameter) {
       name += raw[i];
     }
   }
+  name = name.substr(0, name.find('\0'));
+  auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7F; };
   std::size_t first = 0, last = name.size();
-  while (first < last && IsSpace(name[first])) ++first;
-  while (last > first && IsSpace(name[last - 1])) --last;
+  while (first < last && blank(name[first])) ++first;
+  while (last > first && blank(name[last - 1])) --last;
   std::string lowered;
   for (char c : name.substr(first, last - first)) lowered += Lower(c);
   return lowered;
+}
+
+// A web address's host and port, as written.
+std::string_view HostAndPortOf(std::string_view url) {
+  std::string_view authority = url.substr(url.find("://") + 3);
+  authority = authority.substr(0, authority.find_first_of("/?#"));
+  if (std::size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+  return authority;
 }
 
 }  // namespace
@@ -77,9 +88,7 @@ int RefusedPort(std::string_view url) {
       540,  548,  554,  556,  563,  587,  601,  636,  989,  990,  993,  995,  1719, 1720, 1723, 2049, 3659,
       4045, 4190, 5060, 5061, 6000, 6566, 6665, 6666, 6667, 6668, 6669, 6679, 6697, 10080};
   if (!IsWebAddress(url)) return 0;
-  std::string_view authority = url.substr(url.find("://") + 3);
-  authority = authority.substr(0, authority.find_first_of("/?#"));
-  if (std::size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+  std::string_view authority = HostAndPortOf(url);
   std::size_t colon = authority.rfind(':');
   if (colon == std::string_view::npos || authority.find(']', colon) != std::string_view::npos) return 0;
   std::string_view digits = authority.substr(colon + 1);
@@ -113,6 +122,75 @@ std::string WithoutAttachments(std::string_view mailto) {
     start = end;
   }
   return out;
+}
+
+namespace {
+
+// RFC 3986's characters: unreserved, reserved, and % as an escape's start.
+bool IsUrlCharacter(char c) {
+  if (IsAsciiLetter(c) || (c >= '0' && c <= '9')) return true;
+  constexpr std::string_view kOthers = "-._~:/?#[]@!$&'()*+,;=";
+  return kOthers.find(c) != std::string_view::npos;
+}
+
+// The parts of a web address's origin: scheme, host, port.
+struct Origin {
+  std::string scheme;
+  std::string host;
+  int port = -1;
+};
+
+bool OriginOf(std::string_view url, Origin& origin) {
+  if (!IsWebAddress(url)) return false;
+  origin.scheme = SchemeOf(url);
+  std::string_view authority = HostAndPortOf(url);
+  std::size_t colon = authority.rfind(':');
+  std::string_view host = authority;
+  int port = origin.scheme == "https" ? 443 : 80;
+  if (colon != std::string_view::npos && authority.find(']', colon) == std::string_view::npos) {
+    host = authority.substr(0, colon);
+    std::string_view digits = authority.substr(colon + 1);
+    if (!digits.empty()) {
+      if (digits.size() > 5) return false;
+      port = 0;
+      for (char c : digits) {
+        if (c < '0' || c > '9') return false;
+        port = port * 10 + (c - '0');
+      }
+    }
+  }
+  if (host.empty()) return false;
+  origin.host.clear();
+  for (char c : host) origin.host += Lower(c);
+  origin.port = port;
+  return true;
+}
+
+}  // namespace
+
+std::string ForDesktop(std::string_view url) {
+  std::string kept = SchemeOf(url) == "mailto" ? WithoutAttachments(url) : std::string(url);
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(kept.size());
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    char c = kept[i];
+    bool escape = c == '%' && i + 2 < kept.size() && HexValue(kept[i + 1]) >= 0 && HexValue(kept[i + 2]) >= 0;
+    if ((c != '%' && IsUrlCharacter(c)) || escape) {
+      out += c;
+      continue;
+    }
+    auto byte = static_cast<unsigned char>(c);
+    out += '%';
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0xF];
+  }
+  return out;
+}
+
+bool IsOfOrigin(std::string_view url, std::string_view origin) {
+  Origin a, b;
+  return OriginOf(url, a) && OriginOf(origin, b) && a.scheme == b.scheme && a.host == b.host && a.port == b.port;
 }
 
 std::string ForLine(std::string_view text) {

@@ -29,9 +29,24 @@ Destination DestinationOf(std::string_view url, bool userGesture);
 bool GoesToDesktop(std::string_view url, bool userGesture);
 
 // A mailto: address as the mail program may be given it: without the
-// parameters that ask it to attach files (attach, attachment, in any case,
-// percent-encoded or not), which are the player's to choose, not a page's.
+// parameters that ask it to attach files (attach, attachment), which are the
+// player's to choose, not a page's. A name is matched as a mail program
+// reads it: percent-decoded, in any case, up to a NUL, without blanks or
+// control characters around it.
 std::string WithoutAttachments(std::string_view mailto);
+
+// An address as it is handed to the desktop (the player's browser or mail
+// program), by every path that hands one: mail without its attachments, and
+// every byte that a URL may not hold (blanks, quotes, backslashes, control
+// and non-ASCII bytes, a % that starts no escape) percent-encoded, so that a
+// program whose command line quotes the address gets it as one argument.
+std::string ForDesktop(std::string_view url);
+
+// Whether a web address belongs to `origin` (a scheme, host and port, as in
+// "http://127.0.0.1:8765"; a default port may be left out on either side).
+// Hosts compare without regard to case; anything that is no web address
+// belongs to no origin.
+bool IsOfOrigin(std::string_view url, std::string_view origin);
 
 // The port a web address names, when it is one that browsers never connect
 // to (the "bad ports" of the Fetch standard: mail, shell, printing and the

@@ -559,15 +559,16 @@ void WebView2Engine::BasicAuthenticationRequested(ICoreWebView2BasicAuthenticati
 // browser's): the player's action is the one WebView2 reports with the
 // request, and each action opens one thing.
 bool WebView2Engine::MayOpenOutside(bool userInitiated, const std::string& url) {
-  if (userInitiated) openings_.FreshKeyPressed();
-  page_rules::OutsideOpenings::Verdict verdict = openings_.Ask();
+  std::int64_t now = static_cast<std::int64_t>(::GetTickCount64());
+  if (userInitiated) openings_.FreshKeyPressed(now);
+  page_rules::OutsideOpenings::Verdict verdict = openings_.Ask(now);
   if (verdict == page_rules::OutsideOpenings::Verdict::DropAndSay)
     ::OutputDebugStringA(("dropped, one opening per action of the player's: " + page_rules::ForLine(url)).c_str());
   return verdict == page_rules::OutsideOpenings::Verdict::Open;
 }
 
 void WebView2Engine::OpenOutside(const std::string& url) {
-  if (options_.openOutside) options_.openOutside(IsWebAddress(url) ? url : page_rules::WithoutAttachments(url));
+  if (options_.openOutside) options_.openOutside(page_rules::ForDesktop(url));
 }
 
 // ---- The profile every view shares.

@@ -58,9 +58,13 @@ ViewParts& ViewParts::operator=(ViewParts&& other) noexcept {
 
 ViewParts::~ViewParts() { End(); }
 
+// The view's web process ends with it, at once: a page that spins in its
+// script would not hear that its view closed, and would go on (at full
+// processor, for seconds after the launcher itself has ended).
 void ViewParts::End() {
   if (view_) {
     webkit_web_view_stop_loading(view_);
+    webkit_web_view_terminate_web_process(view_);
     gtk_widget_destroy(GTK_WIDGET(view_));
     g_object_unref(view_);
     view_ = nullptr;

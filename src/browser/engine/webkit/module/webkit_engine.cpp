@@ -1,13 +1,19 @@
 // The WebKitGTK engine: one web view per browser view, in the shared session.
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "browser/engine/engine.h"
 #include "browser/engine/page_rules/fault_pages.h"
 #include "browser/engine/page_rules/outside_openings.h"
 #include "browser/engine/page_rules/page_rules.h"
+#include "browser/engine/page_rules/permission_rule.h"
 #include "browser/engine/page_rules/reload_budget.h"
+#include "browser/engine/webkit/module/frame_suspects.h"
 #include "browser/engine/webkit/module/hung_process_guard.h"
+#include "browser/engine/webkit/module/page_requests.h"
 #include "browser/engine/webkit/module/prepared_view.h"
 #include "browser/engine/webkit/module/view_parts.h"
 #include "browser/engine/webkit/module/webkit_cache_store.h"
@@ -46,9 +52,9 @@ std::string Quoted(const std::string& text) {
 }
 
 // The user's own URL handler: the one program a page may reach through us,
-// for what GoesToDesktop lets through; mail without attachments.
+// for what GoesToDesktop lets through, as ForDesktop gives it.
 void HandToDesktop(const std::string& url) {
-  std::string handed = IsWebAddress(url) ? url : WithoutAttachments(url);
+  std::string handed = ForDesktop(url);
   ::ShellExecuteA(nullptr, "open", handed.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
@@ -63,6 +69,8 @@ const char* TerminationReason(WebKitWebProcessTerminationReason reason) {
 
 // The engines alive; while there is one, it is the login view's.
 int liveEngines = 0;
+
+std::int64_t NowMs() { return g_get_monotonic_time() / 1000; }
 
 class WebKitEngine final : public Engine {
  public:
@@ -86,6 +94,9 @@ class WebKitEngine final : public Engine {
     g_signal_connect(view_, "key-press-event", G_CALLBACK(&WebKitEngine::OnKey), this);
     g_signal_connect(view_, "key-release-event", G_CALLBACK(&WebKitEngine::OnKey), this);
     g_signal_connect(view_, "focus-out-event", G_CALLBACK(&WebKitEngine::OnFocusOut), this);
+    g_signal_connect(view_, "permission-request", G_CALLBACK(&WebKitEngine::OnPermissionRequest), this);
+    g_signal_connect(view_, "query-permission-state", G_CALLBACK(&WebKitEngine::OnPermissionQuery), this);
+    g_signal_connect(view_, "authenticate", G_CALLBACK(&WebKitEngine::OnAuthenticate), this);
     if (host::Tracing()) g_signal_connect_after(view_, "draw", G_CALLBACK(&WebKitEngine::OnDrawn), this);
     gtk_container_add(GTK_CONTAINER(holder_->Widget()), GTK_WIDGET(view_));
     gtk_widget_show(GTK_WIDGET(view_));
@@ -192,13 +203,22 @@ class WebKitEngine final : public Engine {
     }
     if (event == WEBKIT_LOAD_STARTED) {
       self->leaving_ = false;
+      self->top_ = {self->awaited_.empty() ? url : self->awaited_, !self->awaited_.empty(), true};
+      self->suspects_.TopPageStarted(url);
     } else if (event == WEBKIT_LOAD_COMMITTED) {
       // An address on a port the engine refuses comes back as an empty page,
       // with no failure reported: the page we asked for failed.
       if (int port = RefusedPort(self->awaited_); port && url == "about:blank") {
+        self->top_.loading = false;
         self->Failed(self->awaited_, "the browser does not connect to port " + std::to_string(port), Retry::ByLauncher);
         return;
       }
+      // The empty page of a view made ahead (prepared_view.h), still on its
+      // way when the view was taken: not the page asked for since.
+      if (url == "about:blank" && !self->awaited_.empty() && self->awaited_ != url) return;
+      self->top_.loading = false;
+      if (!self->top_.program) self->top_.asked = url;
+      self->suspects_.TopPageCommitted();
       self->awaited_.clear();
       self->document_ = self->pendingDocument_;
       self->Post([url](EngineEvents& e) { e.NavigationCommitted(url, true); });
@@ -218,7 +238,14 @@ class WebKitEngine final : public Engine {
       const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
       std::string url = uri ? uri : "";
       Destination destination = DestinationOf(url, webkit_navigation_action_is_user_gesture(action));
-      if (destination == Destination::Load) return FALSE;
+      if (destination == Destination::Load && self->suspects_.Refused(url)) {
+        ::OutputDebugStringA(("refused, a frame there ended the page's web process: " + ForLine(url)).c_str());
+        destination = Destination::Drop;
+      }
+      if (destination == Destination::Load) {
+        self->suspects_.Navigating(url);
+        return FALSE;
+      }
       webkit_policy_decision_ignore(decision);
       if (destination == Destination::MailProgram && self->MayOpenOutside(url)) HandToDesktop(url);
       return TRUE;
@@ -258,22 +285,38 @@ class WebKitEngine final : public Engine {
 
   // The view's page (the login or the game page) could not be loaded: the
   // reason goes on stderr, the player's log, and into the view.
-  static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, const char* uri, GError* error, WebKitEngine* self) {
+  static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent event, const char* uri, GError* error,
+                               WebKitEngine* self) {
     self->leaving_ = false;
-    // Refused by our rules (a file sent to be saved, a scheme not shown): no
-    // page, not even the engine's own, takes the place of the one shown. A
-    // port the engine refuses is no rule of ours: that page failed.
-    if (error->domain == WEBKIT_POLICY_ERROR && error->code != WEBKIT_POLICY_ERROR_CANNOT_USE_RESTRICTED_PORT) {
-      if (uri && self->awaited_ == uri) self->awaited_.clear();
-      return TRUE;
-    }
+    self->top_.loading = false;
+    std::string failed = uri ? uri : "";
     // Stopped on purpose (a hand-over, a new address): nothing failed.
     if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
         g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) || error->domain == WEBKIT_DOWNLOAD_ERROR)
       return FALSE;
+    // Sent on where no page is shown (a redirect to tel:, mailto:, data:...;
+    // WebKit reports the last two as a refused port, after committing an
+    // empty page): the page asked for failed, and so did one of the page's
+    // own whose document is gone. A link of the page's own that its server
+    // sends elsewhere leaves the page, as a link there would. Tried again by
+    // the launcher: the page's own retry would be one of its links.
+    if (!failed.empty() && !IsWebAddress(failed)) {
+      if (self->top_.program || event == WEBKIT_LOAD_COMMITTED)
+        self->Failed(self->top_.asked, SentOnReason(failed), Retry::ByLauncher);
+      else
+        ::OutputDebugStringA(("a link's page was sent on to an address not shown: " + ForLine(failed)).c_str());
+      return TRUE;
+    }
+    // Refused by our rules (a file sent to be saved): no page, not even the
+    // engine's own, takes the place of the one shown. A port the engine
+    // refuses is no rule of ours: that page failed.
+    if (error->domain == WEBKIT_POLICY_ERROR && error->code != WEBKIT_POLICY_ERROR_CANNOT_USE_RESTRICTED_PORT) {
+      if (self->awaited_ == failed) self->awaited_.clear();
+      return TRUE;
+    }
     // The page's own retry would be refused the same way.
     Retry retry = error->domain == WEBKIT_POLICY_ERROR ? Retry::ByLauncher : Retry::ByPage;
-    self->Failed(uri ? uri : "", error->message ? error->message : "", retry);
+    self->Failed(failed, error->message ? error->message : "", retry);
     return TRUE;
   }
 
@@ -304,15 +347,38 @@ class WebKitEngine final : public Engine {
   // what happened and offers to load it again.
   static void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
                                      WebKitEngine* self) {
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
+      std::fprintf(stderr, "velnariquorleth: a web process ended: %s\n", TerminationReason(reason));
+      return;
+    }
+    // WebKit ends the process of a page that is sent on to a local file,
+    // before any rule of ours is asked: the page being loaded failed.
+    if (std::exchange(self->top_.loading, false) && !self->top_.asked.empty()) {
+      self->Failed(self->top_.asked,
+                   "the browser ended its web process while loading it (as it does when a page is sent on to a "
+                   "local file)",
+                   Retry::ByLauncher);
+      return;
+    }
+    std::string url = self->LocationUrl();
+    // The page was shown: a frame of it on its way is to blame, if any.
+    if (reason == WEBKIT_WEB_PROCESS_CRASHED && !url.empty()) {
+      std::vector<std::string> blamed = self->suspects_.Blame(url);
+      if (!blamed.empty() && self->frameReloads_.Spend(NowMs())) {
+        for (const std::string& frame : blamed)
+          std::fprintf(stderr, "velnariquorleth: a frame of %s ended its web process, and is not loaded again: %s\n",
+                       ForLine(url).c_str(), ForLine(frame).c_str());
+        webkit_web_view_reload(view);
+        return;
+      }
+    }
     std::fprintf(stderr, "velnariquorleth: a web process ended: %s\n", TerminationReason(reason));
-    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
-    // A page asked for and never shown (the engine ends the process that a
-    // redirect to a local file would take there) is loaded anew: a reload
-    // would bring back only what was shown before.
+    // A page asked for and not yet started (its process ended meanwhile) is
+    // loaded anew: a reload would bring back only what was shown before.
     bool asked = !self->awaited_.empty();
-    std::string url = asked ? self->awaited_ : self->LocationUrl();
+    if (asked) url = self->awaited_;
     if (url.empty()) return;
-    if (!self->reloads_.Spend(g_get_monotonic_time() / 1000))
+    if (!self->reloads_.Spend(NowMs()))
       self->ShowInstead(CrashedPage(url), url);
     else if (asked)
       self->Load(url);
@@ -390,19 +456,23 @@ class WebKitEngine final : public Engine {
 
   // One thing outside the launcher for each action of the player's.
   bool MayOpenOutside(const std::string& url) {
-    OutsideOpenings::Verdict verdict = openings_.Ask();
+    OutsideOpenings::Verdict verdict = openings_.Ask(NowMs());
     if (verdict == OutsideOpenings::Verdict::DropAndSay)
       ::OutputDebugStringA(("dropped, one opening per action of the player's: " + ForLine(url)).c_str());
     return verdict == OutsideOpenings::Verdict::Open;
   }
   static gboolean OnButtonPress(GtkWidget*, GdkEventButton*, WebKitEngine* self) {
-    self->openings_.ButtonPressed();
+    self->openings_.ButtonPressed(NowMs());
+    self->permissions_.ButtonPressed(NowMs());
     PlayerActed();
     return FALSE;
   }
+  // Seen before the view's own handling, which lets go of a held pointer on
+  // Escape.
   static gboolean OnKey(GtkWidget*, GdkEventKey* event, WebKitEngine* self) {
     if (event->type == GDK_KEY_PRESS) {
-      self->openings_.KeyPressed(event->hardware_keycode);
+      self->openings_.KeyPressed(event->hardware_keycode, NowMs());
+      if (event->keyval == GDK_KEY_Escape) self->permissions_.PointerReleased();
       PlayerActed();
     } else {
       self->openings_.KeyReleased(event->hardware_keycode);
@@ -416,7 +486,27 @@ class WebKitEngine final : public Engine {
   }
   static gboolean OnFocusOut(GtkWidget*, GdkEventFocus*, WebKitEngine* self) {
     self->openings_.FocusLost();
+    self->permissions_.PointerReleased();
     return FALSE;
+  }
+
+  // Every request is answered, as the page rules say: left unanswered, the
+  // engine would grant some itself (the pointer lock).
+  static gboolean OnPermissionRequest(WebKitWebView*, WebKitPermissionRequest* request, WebKitEngine* self) {
+    AnswerPermission(request, self->permissions_, self->events_ && self->events_->MayHoldPointer(), self->LocationUrl());
+    return TRUE;
+  }
+  // A page asking what it would get hears the truth: nothing it may ask
+  // for is granted without asking.
+  static gboolean OnPermissionQuery(WebKitWebView*, WebKitPermissionStateQuery* query, WebKitEngine*) {
+    webkit_permission_state_query_finish(query, WEBKIT_PERMISSION_STATE_DENIED);
+    return TRUE;
+  }
+  // A login box only for the top page's own site: a frame of another site
+  // asking gets none, and its request fails, as its wording would pass for
+  // the launcher's or the operator's.
+  static gboolean OnAuthenticate(WebKitWebView*, WebKitAuthenticationRequest* request, WebKitEngine* self) {
+    return RefuseLogin(request, self->LocationUrl(), self->top_.loading ? self->top_.asked : std::string());
   }
 
   // The launcher prints nothing: no print dialog (it would hold the
@@ -463,9 +553,11 @@ class WebKitEngine final : public Engine {
     if (space == std::string::npos) return;
     std::string kind = message.substr(0, space);
     std::string url = message.substr(space + 1);
-    if (kind == "commit")
+    if (kind == "commit") {
+      self->suspects_.FrameCommitted(url);
       self->Post([url](EngineEvents& e) { e.NavigationCommitted(url, false); });
-    else if (kind == "complete")
+    }
+    if (kind == "complete")
       self->Post([url](EngineEvents& e) { e.DocumentComplete(url, false); });
   }
 
@@ -480,8 +572,18 @@ class WebKitEngine final : public Engine {
   DocumentKind pendingDocument_ = DocumentKind::Html;
   std::string statusText_;
   ReloadBudget reloads_;
+  ReloadBudget frameReloads_;  // the page's, after a frame of it ended its process
+  FrameSuspects suspects_;
   OutsideOpenings openings_;
+  PermissionRule permissions_;
   std::string awaited_;  // asked for and not yet committed
+  // The top page's load under way, or the last.
+  struct TopLoad {
+    std::string asked;     // the address asked for: by the program, or the page's own navigation's first
+    bool program = false;  // asked by the program (the login or game page, a reload, a retry)
+    bool loading = false;  // started and neither committed nor failed
+  };
+  TopLoad top_;
   HungProcessGuard hung_;
   guint hungCheck_ = 0;  // a look at a silent process, due
   guint retry_ = 0;      // our own retry of retryUrl_, due
@@ -508,6 +610,9 @@ WebKitWebsiteDataManager* SharedWebsiteDataManager() {
     std::string cookies = data + "/cookies.sqlite";
     webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(m), cookies.c_str(),
                                                  WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+    // A login box of a page's offers to remember the password in the
+    // desktop's keyring: the launcher keeps nothing of a page's login.
+    webkit_website_data_manager_set_persistent_credential_storage_enabled(m, FALSE);
     return m;
   }();
   return manager;
