@@ -46,6 +46,9 @@ class Engine {
   // Silent: the engine shows no dialog boxes of its own.
   virtual void SetSilent(bool silent) = 0;
   virtual bool Silent() const = 0;
+  // Pages drawn at `factor` times their own size (1: as written), the one
+  // shown and every one after it, as a browser's zoom.
+  virtual void SetZoom(double factor) = 0;
   virtual bool Busy() const = 0;
   virtual std::string LocationUrl() const = 0;
 

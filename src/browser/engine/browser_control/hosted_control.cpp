@@ -104,6 +104,15 @@ void HostedControl::Stop() { browser_->Stop(); }
 
 void HostedControl::SetSilent(bool silent) { browser_->put_Silent(silent ? VARIANT_TRUE : VARIANT_FALSE); }
 
+void HostedControl::Zoom(int percent) {
+  VARIANT in;
+  ::VariantInit(&in);
+  in.vt = VT_I4;
+  in.lVal = percent;
+  // Fails, harmlessly, before the control has a document.
+  browser_->ExecWB(OLECMDID_OPTICAL_ZOOM, OLECMDEXECOPT_DONTPROMPTUSER, &in, nullptr);
+}
+
 bool HostedControl::Busy() const {
   VARIANT_BOOL busy = VARIANT_FALSE;
   browser_->get_Busy(&busy);

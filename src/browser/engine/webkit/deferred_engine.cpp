@@ -48,6 +48,7 @@ void DeferredEngine::Realize(const Module* module) {
   engine_ = module->createEngine(pane_, events_, &holder_);
   host::TraceStep("engine created");
   engine_->SetSilent(silent_);
+  if (zoom_ != 1.0) engine_->SetZoom(zoom_);
   if (!pendingUrl_.empty()) {
     engine_->Navigate(pendingUrl_);
     pendingUrl_.clear();
@@ -89,6 +90,11 @@ void DeferredEngine::Reload() {
 void DeferredEngine::SetSilent(bool silent) {
   silent_ = silent;
   if (engine_) engine_->SetSilent(silent);
+}
+
+void DeferredEngine::SetZoom(double factor) {
+  zoom_ = factor;
+  if (engine_) engine_->SetZoom(factor);
 }
 
 bool DeferredEngine::Busy() const { return engine_ ? engine_->Busy() : !pendingUrl_.empty(); }

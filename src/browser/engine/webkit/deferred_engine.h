@@ -29,6 +29,7 @@ class DeferredEngine final : public Engine {
   void Reload() override;
   void SetSilent(bool silent) override;
   bool Silent() const override { return silent_; }
+  void SetZoom(double factor) override;
   bool Busy() const override;
   std::string LocationUrl() const override;
   DocumentKind TopDocument() const override;
@@ -66,6 +67,7 @@ class DeferredEngine final : public Engine {
   std::string shownUrl_;  // with no module: the page the notice stands for
   bool missing_ = false;  // the module could not be loaded
   bool silent_ = false;
+  double zoom_ = 1.0;
 };
 
 }  // namespace browser::webkit

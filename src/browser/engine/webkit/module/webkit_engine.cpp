@@ -134,6 +134,8 @@ class WebKitEngine final : public Engine {
   }
   void SetSilent(bool silent) override { silent_ = silent; }
   bool Silent() const override { return silent_; }
+  // WebKit keeps a view's zoom for every page it loads.
+  void SetZoom(double factor) override { webkit_web_view_set_zoom_level(view_, factor); }
   bool Busy() const override { return webkit_web_view_is_loading(view_); }
   std::string LocationUrl() const override {
     const char* uri = webkit_web_view_get_uri(view_);
