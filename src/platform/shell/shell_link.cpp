@@ -127,12 +127,51 @@ bool ReadWholeFile(const std::string& path, std::vector<unsigned char>* out) {
 
 std::atomic<int> liveLinks{0};
 
-class ShellLink final : public ComObject<IShellLinkA, IPersistFile> {
+// The wide interface over the same link: its strings are UTF-16 of the
+// link's UTF-8 ones.
+class WideShellLink : public IShellLinkW {
+ public:
+  HRESULT GetPath(LPWSTR file, int size, WIN32_FIND_DATAW*, DWORD) override {
+    if (!file || size <= 0) return E_INVALIDARG;
+    CopyOut(Utf16(Link().targetPath), file, size);
+    return Link().targetPath.empty() ? S_FALSE : S_OK;
+  }
+  HRESULT GetArguments(LPWSTR arguments, int size) override {
+    if (!arguments || size <= 0) return E_INVALIDARG;
+    CopyOut(Utf16(Link().arguments), arguments, size);
+    return S_OK;
+  }
+  HRESULT SetArguments(LPCWSTR arguments) override {
+    if (!arguments) return E_INVALIDARG;
+    Change().arguments = Utf8(arguments);
+    return S_OK;
+  }
+  HRESULT SetPath(LPCWSTR file) override {
+    if (!file) return E_INVALIDARG;
+    Change().targetPath = Utf8(file);
+    return S_OK;
+  }
+
+ protected:
+  ~WideShellLink() = default;
+  virtual const LinkFile& Link() const = 0;
+  virtual LinkFile& Change() = 0;
+
+ private:
+  static void CopyOut(const std::u16string& value, char16_t* out, int size) {
+    std::size_t n = std::min(value.size(), static_cast<std::size_t>(size) - 1);
+    std::copy(value.begin(), value.begin() + static_cast<std::ptrdiff_t>(n), out);
+    out[n] = 0;
+  }
+};
+
+class ShellLink final : public ComObject<IShellLinkA, WideShellLink, IPersistFile> {
  public:
   ShellLink() { ++liveLinks; }
 
   HRESULT QueryInterface(REFIID iid, void** out) override {
     if (iid == IID_IUnknown || iid == IID_IShellLinkA) return Offer(out, static_cast<IShellLinkA*>(this));
+    if (iid == IID_IShellLinkW) return Offer(out, static_cast<IShellLinkW*>(this));
     if (iid == IID_IPersistFile || iid == IID_IPersist) {
       if (fault::CallFails(fault::Point::ComPersistFile)) return Offer<IPersistFile>(out, nullptr);
       return Offer(out, static_cast<IPersistFile*>(this));
@@ -200,6 +239,12 @@ class ShellLink final : public ComObject<IShellLinkA, IPersistFile> {
 
  private:
   ~ShellLink() override { --liveLinks; }
+
+  const LinkFile& Link() const override { return link_; }
+  LinkFile& Change() override {
+    dirty_ = true;
+    return link_;
+  }
 
   static void CopyOut(const std::string& value, char* out, int size) {
     std::size_t n = std::min(value.size(), static_cast<std::size_t>(size) - 1);

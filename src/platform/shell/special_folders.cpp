@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/kernel/kernel.h"
 #include "platform/shell/shell.h"
 #include "platform/shell/shell_paths.h"
 
@@ -132,4 +133,13 @@ BOOL SHGetSpecialFolderPathA(HWND, LPSTR path, int csidl, BOOL create) {
   if (!(create ? shell::MakeFolders(desktop) : shell::IsFolder(desktop))) return FALSE;
   std::memcpy(path, desktop.c_str(), desktop.size() + 1);
   return TRUE;
+}
+
+BOOL SHGetSpecialFolderPathW(HWND owner, LPWSTR path, int csidl, BOOL create) {
+  if (!path) return FALSE;
+  char narrow[MAX_PATH];
+  if (!SHGetSpecialFolderPathA(owner, narrow, csidl, create)) return FALSE;
+  int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, narrow, -1, nullptr, 0);
+  if (length <= 0 || length > MAX_PATH) return FALSE;
+  return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, narrow, -1, path, MAX_PATH) > 0;
 }
