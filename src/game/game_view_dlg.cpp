@@ -75,6 +75,7 @@ CGameViewDlg::~CGameViewDlg() {
     delete m_pGameView;
     m_pGameView = nullptr;
   }
+  if (m_hTrayIcon) ::DestroyIcon(m_hTrayIcon);
 }
 
 const MessageMap& CGameViewDlg::ThisMessageMap() {

@@ -39,6 +39,7 @@ class CGameViewDlg : public CDialogEx {
   int m_nInitWidth = 0;
   int m_nInitHeight = 0;
   HICON m_hIcon;
+  HICON m_hTrayIcon = nullptr;  // icon 128 at the notification area's size
   CLauncherDlg* m_pLauncher;
   CMyHtmlView2* m_pGameView;
   CString m_strGameUrl;
