@@ -3,8 +3,8 @@
 
 #include "controls/region_from_mask.h"
 #include "controls/skin_button.h"
-#include "platform/framework/afx_dialog.h"
-#include "platform/framework/afx_temp_maps.h"
+#include "framework/afx_dialog.h"
+#include "framework/afx_temp_maps.h"
 #include "platform/resources/resources.h"
 #include "support/test_desktop.h"
 

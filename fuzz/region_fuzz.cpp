@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "controls/region_from_mask.h"
-#include "platform/framework/afx_temp_maps.h"
+#include "framework/afx_temp_maps.h"
 #include "fuzz/live_objects.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/image_files.h"

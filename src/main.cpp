@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "browser/engine/webkit/desktop.h"
+#include "desktop/desktop.h"
 #include "launcher/login_page.h"
-#include "platform/framework/afx_winapp.h"
+#include "framework/afx_winapp.h"
 #include "platform/kernel/fatal_signals.h"
 #include "platform/resources/bitmaps_ahead.h"
 

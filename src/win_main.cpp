@@ -1,8 +1,13 @@
-// The program's entry on Windows: the browser engine, then the program.
-#include "browser/engine/browser_control/control_desktop.h"
-#include "win_program.h"
+// The program's entry on Windows: the Windows it needs, its desktop, then the
+// framework.
+#include <memory>
+
+#include "desktop/desktop.h"
+#include "framework/afx_winapp.h"
+#include "win32/windows_version.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
-  browser::control::InstallControlEngine();
-  return win32::RunProgram(commandLine);
+  if (!win32::RunsOnThisWindows()) return 1;
+  std::unique_ptr<InstalledDesktop> desktop = InstallDesktop(nullptr, nullptr);
+  return AfxWinMain(commandLine);
 }

@@ -2,7 +2,7 @@
 
 #include "shared/display_name.h"
 #include "launcher/launcher_dlg.h"
-#include "platform/framework/afx_shell_manager.h"
+#include "framework/afx_shell_manager.h"
 #include "platform/kernel/kernel.h"
 
 CLauncherApp theApp;

@@ -1,7 +1,7 @@
 // The application object: runs the launcher window and ends with it.
 #pragma once
 
-#include "platform/framework/afx_winapp.h"
+#include "framework/afx_winapp.h"
 
 class CLauncherApp : public CWinApp {
  public:

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "browser/web_browser_interfaces.h"
-#include "platform/framework/afx_cmd_target.h"
+#include "framework/afx_cmd_target.h"
 
 // One parameter of an event, in the order the event declares them.
 using EventParam = std::variant<LPCSTR, DWORD, BOOL*, IDispatch**>;

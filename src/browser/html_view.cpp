@@ -1,7 +1,7 @@
 #include "browser/html_view.h"
 
 #include "browser/web_browser.h"
-#include "platform/framework/afx_crackers.h"
+#include "framework/afx_crackers.h"
 #include "platform/user/native_child.h"
 
 const CRuntimeClass CHtmlView::classCHtmlView{"CHtmlView", &CWnd::classCWnd};

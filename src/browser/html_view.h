@@ -8,7 +8,7 @@
 
 #include "browser/event_sink.h"
 #include "browser/web_browser_interfaces.h"
-#include "platform/framework/afx_wnd.h"
+#include "framework/afx_wnd.h"
 
 namespace browser {
 class Engine;

@@ -1,7 +1,7 @@
 // What the login page view and the game page view share.
 #pragma once
 
-#include "platform/framework/afx_dc.h"
+#include "framework/afx_dc.h"
 
 // WM_ERASEBKGND of both views: the browser covers the whole client area, so
 // nothing is painted and the background counts as erased.

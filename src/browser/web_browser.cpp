@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/com_object.h"
 #include "platform/kernel/kernel.h"
 
 namespace browser {

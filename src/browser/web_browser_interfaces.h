@@ -7,10 +7,7 @@
 #pragma once
 
 #include "platform/com/com.h"
-#include "platform/framework/afx_string.h"
-
-using DISPID = LONG;
-using OLECHAR = WCHAR;
+#include "framework/afx_string.h"
 
 inline constexpr DISPID DISPID_STATUSTEXTCHANGE = 102;
 inline constexpr DISPID DISPID_BEFORENAVIGATE2 = 250;

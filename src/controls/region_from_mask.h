@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/framework/afx_gdi_objects.h"
+#include "framework/afx_gdi_objects.h"
 
 // A pixel is transparent when each of its red, green and blue values lies
 // from the transparent colour's value up to that value plus the tolerance's

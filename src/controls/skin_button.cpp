@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/framework/afx_crackers.h"
+#include "framework/afx_crackers.h"
 #include "platform/resources/resources.h"
 #include "platform/shell/shell_execute_ex.h"
 #include "platform/user/dialog_manager.h"

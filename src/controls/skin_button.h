@@ -3,7 +3,7 @@
 // bitmap) of the current state, an optional caption and focus rectangle.
 #pragma once
 
-#include "platform/framework/afx_controls.h"
+#include "framework/afx_controls.h"
 
 class CSkinButton : public CButton {
  public:

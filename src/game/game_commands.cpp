@@ -7,7 +7,7 @@
 #include "game/game_view_dlg.h"
 #include "game/my_html_view2.h"
 #include "launcher/launcher_dlg.h"
-#include "platform/framework/afx_winapp.h"
+#include "framework/afx_winapp.h"
 #include "platform/kernel/kernel.h"
 #include "platform/resources/resources.h"
 #include "platform/shell/shell_execute.h"

@@ -6,7 +6,7 @@
 
 #include "controls/scaled_artwork.h"
 #include "game/my_html_view2.h"
-#include "platform/framework/afx_crackers.h"
+#include "framework/afx_crackers.h"
 #include "platform/resources/resources.h"
 #include "platform/user/dialog_manager.h"
 #include "shared/display_name.h"

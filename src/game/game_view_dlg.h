@@ -3,7 +3,7 @@
 #pragma once
 
 #include "controls/skin_button.h"
-#include "platform/framework/afx_dialog.h"
+#include "framework/afx_dialog.h"
 #include "platform/shell/notify_icon.h"
 #include "shared/ids.h"
 

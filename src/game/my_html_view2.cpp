@@ -1,7 +1,7 @@
 #include "game/my_html_view2.h"
 
 #include "browser/page_views.h"
-#include "platform/framework/afx_crackers.h"
+#include "framework/afx_crackers.h"
 #include "platform/kernel/kernel.h"
 
 const CRuntimeClass CMyHtmlView2::classCMyHtmlView2{"CMyHtmlView2", &CHtmlView::classCHtmlView};

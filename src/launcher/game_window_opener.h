@@ -2,7 +2,7 @@
 // the server the player picked. The view sees no more of its launcher.
 #pragma once
 
-#include "platform/framework/afx_string.h"
+#include "framework/afx_string.h"
 
 class CGameWindowOpener {
  public:

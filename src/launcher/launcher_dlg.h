@@ -4,7 +4,7 @@
 
 #include "controls/skin_button.h"
 #include "launcher/game_window_opener.h"
-#include "platform/framework/afx_dialog.h"
+#include "framework/afx_dialog.h"
 #include "shared/ids.h"
 
 class CMyHtmlView;

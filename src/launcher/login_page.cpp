@@ -1,11 +1,12 @@
 #include "launcher/login_page.h"
 
-#include "platform/shell/settings.h"
+#include "settings/settings.h"
+#include "settings/web_url.h"
 
 std::string ReadLoginPageUrl() {
-  static constexpr shell::SettingPlace kPlace{"VELNARIQUORLETH_LOGIN_URL", "velnariquorleth/launcher.ini", "Launcher",
-                                               "LoginPageUrl"};
-  return shell::ReadSetting(kPlace, shell::kWebUrlSetting).value_or(LOGIN_PAGE_URL);
+  static constexpr settings::SettingPlace kPlace{"VELNARIQUORLETH_LOGIN_URL", "velnariquorleth/launcher.ini",
+                                                  "Launcher", "LoginPageUrl"};
+  return settings::ReadSetting(kPlace, settings::kWebUrlSetting).value_or(LOGIN_PAGE_URL);
 }
 
 const char* kLoginPageUrl() {

@@ -2,7 +2,7 @@
 
 #include "browser/page_views.h"
 #include "browser/web_address.h"
-#include "platform/framework/afx_crackers.h"
+#include "framework/afx_crackers.h"
 #include "shared/ids.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Handler bodies that the launcher and the game window share.
 #pragma once
 
-#include "platform/framework/afx_wnd.h"
+#include "framework/afx_wnd.h"
 
 // Any press on the window's own surface drags the window: runs the move loop
 // and returns what the default procedure says of the hit test.

@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "launcher/login_page.h"
-#include "platform/shell/settings.h"
 
 namespace {
 
@@ -107,15 +106,18 @@ TEST_F(LoginPageSettingTest, ARefusedValueIsReportedInOneLineAndTheNextSourceAns
   EXPECT_EQ(lines.size(), 4u);
 }
 
-TEST_F(LoginPageSettingTest, AbsentOrEmptyValuesPassSilentlyAndUnreadableFilesAreReported) {
+// A file that is there but gives no value says so: the player or operator
+// who wrote it learns why it is not taken. An empty variable is not a setting.
+TEST_F(LoginPageSettingTest, AFileWithoutAValueIsReportedAndAnEmptyVariableIsNot) {
   setenv("VELNARIQUORLETH_LOGIN_URL", "", 1);                     // set but empty
-  WriteIni("user", "[Other]\nLoginPageUrl=http://other.example/\n");  // not in [Launcher]
-  std::string broken = WriteIni("site", "LoginPageUrl=http://no-group.example/\n");
+  std::string user = WriteIni("user", "[Other]\nLoginPageUrl=http://other.example/\n");  // not in [Launcher]
+  std::string site = WriteIni("site", "[Launcher]\nLoginPageUrl=\n");
   WriteIni("vendor", "# the operator's\n[Launcher]\nLoginPageUrl =  http://vendor.example/wdlogin  \n");
   std::vector<std::string> lines;
   EXPECT_EQ(Read(&lines), "http://vendor.example/wdlogin") << "blanks around the value are not part of it";
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].rfind("velnariquorleth: cannot read " + broken + ": ", 0), 0u) << lines[0];
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "velnariquorleth: " + user + " gives no setting: no [Launcher] group; ignored");
+  EXPECT_EQ(lines[1], "velnariquorleth: " + site + " gives no setting: LoginPageUrl is empty; ignored");
 }
 
 // Only a regular file of a settings file's size is read, and none is waited

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <unistd.h>
 
-#include "platform/framework/afx_winapp.h"
+#include "framework/afx_winapp.h"
 #include "platform/gdi/surface_dc.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/menu.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/framework/afx_winapp.h"
+#include "framework/afx_winapp.h"
 #include "support/desk.h"
 
 namespace desk {

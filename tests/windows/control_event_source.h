@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/bstr.h"
-#include "platform/win32/windows_api.h"
+#include "win32/bstr.h"
+#include "win32/windows_api.h"
 
 namespace control_test {
 

@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
+#include "framework/afx_winapp.h"
 #include "support/scripted_engine.h"
-#include "win_program.h"
 
 namespace {
 
@@ -64,5 +64,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
     Panes()[pane] = {engine.get(), pageless};
     return engine;
   });
-  return win32::RunProgram(commandLine);
+  return AfxWinMain(commandLine);
 }

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include "platform/shell/settings.h"
-#include "platform/win32/ini_file.h"
-#include "platform/win32/text_encoding.h"
+#include "settings/settings.h"
+#include "settings/web_url.h"
+#include "win32/text_encoding.h"
 
 #include <knownfolders.h>
 #include <shlobj.h>
@@ -16,27 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-TEST(IniFile, FindsTheKeyAsTheProfileCallsDo) {
-  struct Case {
-    const char* name;
-    std::string text;
-    std::optional<std::string> value;
-  };
-  const Case cases[] = {
-      {"plain", "[Launcher]\nLoginPageUrl=https://a.example/x\n", "https://a.example/x"},
-      {"names in any case", "[launcher]\nloginpageurl = https://a.example/x \n", "https://a.example/x"},
-      {"byte-order mark and CRLF", "\xEF\xBB\xBF[Launcher]\r\nLoginPageUrl=https://a.example/\r\n", "https://a.example/"},
-      {"first of two", "[Launcher]\nLoginPageUrl=one\nLoginPageUrl=two\n", "one"},
-      {"comments", "; [Launcher]\n[Launcher]\n# LoginPageUrl=no\nLoginPageUrl=yes\n", "yes"},
-      {"another group", "[Other]\nLoginPageUrl=no\n[Launcher]\nOther=1\n", std::nullopt},
-      {"after its group", "[Launcher]\n[Other]\nLoginPageUrl=no\n", std::nullopt},
-      {"empty value", "[Launcher]\nLoginPageUrl=\n", ""},
-      {"no line end", "[Launcher]\nLoginPageUrl=last", "last"},
-      {"not a key line", "[Launcher]\nLoginPageUrl\n", std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(win32::IniValue(c.text, "Launcher", "LoginPageUrl"), c.value) << c.name;
-}
 
 class SettingTest : public ::testing::Test {
  protected:
@@ -70,8 +49,8 @@ class SettingTest : public ::testing::Test {
   static std::string Url(const char* url) { return std::string("[Launcher]\nLoginPageUrl=") + url + "\n"; }
 
   std::optional<std::string> Read() {
-    shell::SettingPlace place{"VELNARIQUORLETH_TEST_URL", relative_.c_str(), "Launcher", "LoginPageUrl"};
-    return shell::ReadSetting(place, shell::kWebUrlSetting);
+    settings::SettingPlace place{"VELNARIQUORLETH_TEST_URL", relative_.c_str(), "Launcher", "LoginPageUrl"};
+    return settings::ReadSetting(place, settings::kWebUrlSetting);
   }
 
   std::string name_, relative_;
@@ -104,7 +83,7 @@ TEST_F(SettingTest, OnlyASmallFileIsRead) {
   Write(appData_, Url("http://player.example/wdlogin") + std::string(70 * 1024, ';') + "\n");
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(Read(), "https://operator.example/wdlogin");
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("larger than a settings file"), std::string::npos);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("larger than 64 KiB"), std::string::npos);
 
   fs::remove(appData_);
   fs::create_directories(appData_);  // a folder where the file would be

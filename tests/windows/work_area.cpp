@@ -3,7 +3,7 @@
 // width (SM_CXFULLSCREEN), on one line.
 #include <cstdio>
 
-#include "platform/win32/windows_api.h"
+#include "win32/windows_api.h"
 
 int main() {
   RECT work{};

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "controls/skin_button.h"
-#include "platform/framework/afx_dialog.h"
-#include "platform/framework/afx_winapp.h"
+#include "framework/afx_dialog.h"
+#include "framework/afx_winapp.h"
 #include "platform/gdi/surface_dc.h"
 #include "platform/host/gtk/gtk_host.h"
 #include "platform/resources/resources.h"

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Checks every #include under src/ against the layers' allowed dependencies
 and reports include circles, for each of the two builds: the Linux one (our
-layer over GTK) and the Windows one (the platform's own API; its "platform/..."
-headers resolve first to src/platform/win32/headers). In the Windows build no
-file reaches a header of the Linux layer, so windows.h never shares a
-translation unit with one; and no file anywhere includes windowsx.h.
+layer over GTK, src/platform) and the Windows one (the platform's own API; its
+"platform/..." headers resolve first to src/win32/headers). What each build
+compiles is read from its build files (built_by): a file may include only what
+its own build has, so in the Windows build no file reaches a header of the
+Linux layer and windows.h never shares a translation unit with one; and no
+file anywhere includes windowsx.h.
 
 Each file belongs to the layer of the longest folder prefix in LAYERS. A file
 may include files of its own layer, of the layers ALLOWED names for it, and of
@@ -29,7 +31,7 @@ LAYERS = {
     "platform/com": "com",
     "platform/shell": "shell",
     "platform/inet": "inet",
-    "platform/framework": "framework",
+    "framework": "framework",
     "browser": "browser view",
     "browser/engine": "engine",
     "browser/engine/page_rules": "page rules",
@@ -41,21 +43,18 @@ LAYERS = {
     "app": "app",
     "launcher": "app",
     "game": "app",
+    "common": "common",
+    "settings": "settings",
+    "desktop": "desktop",
     "main.cpp": "main",
-    # The Windows build's own: the platform's API behind our layer's header
-    # names (headers/), what the framework needs beside it, and the entry.
-    "platform/win32": "win32",
     "win_main.cpp": "main",
-    "win_program.h": "main",
-    "win_program.cpp": "main",
+    # The Windows build's own: the platform's API behind our layer's header
+    # names (headers/) and what the framework needs beside it.
+    "win32": "win32",
 }
 
-# What each build compiles: the other build's own folders are left out.
-WINDOWS_ONLY = ("platform/win32", "browser/engine/browser_control", "win_main.cpp", "win_program.h", "win_program.cpp")
-LINUX_ONLY = ("main.cpp", "platform/base", "platform/kernel", "platform/gdi", "platform/host", "platform/resources",
-              "platform/user", "platform/com", "platform/shell", "platform/inet", "browser/engine/webkit")
 # Where the Windows build finds a "platform/..." header first.
-WINDOWS_HEADERS = "platform/win32/headers"
+WINDOWS_HEADERS = "win32/headers"
 
 # Layer -> the layers and the libraries (system headers) it may include.
 ALLOWED = {
@@ -68,24 +67,33 @@ ALLOWED = {
     # Dialog templates are the user layer's values; sizes follow its metrics.
     "resources": {"base", "kernel", "gdi", "user"},
     "com": {"base", "kernel"},
-    "shell": {"base", "kernel", "gdi", "host", "resources", "user", "com", "glib", "gio", "cairo"},
+    "shell": {"base", "kernel", "gdi", "host", "resources", "user", "com", "common", "settings", "glib", "gio", "cairo"},
+    # Plain C++ over the platform's base types and COM, for both builds.
+    "common": {"base", "com"},
+    # One rule for both builds over what settings_sources.h asks of a platform.
+    "settings": {"base"},
     "inet": {"base", "kernel"},
     "framework": {"base", "kernel", "gdi", "resources", "user"},
-    "browser view": {"base", "kernel", "user", "com", "framework", "engine"},
+    "browser view": {"base", "kernel", "user", "com", "common", "framework", "engine"},
     "engine": {"base", "kernel", "user", "host"},
     # Plain text work every engine follows: no platform at all.
     "page rules": {"browser view"},
-    "app": {"base", "kernel", "gdi", "resources", "user", "com", "shell", "inet", "framework", "browser view"},
+    "app": {"base", "kernel", "gdi", "resources", "user", "com", "shell", "inet", "framework", "browser view",
+            "settings"},
     "gtk host": {"base", "gdi", "host", "gtk", "gdk", "glib", "gio", "cairo", "pango", "X11"},
     "webkit engine": {"base", "kernel", "host", "inet", "engine", "gtk host", "gtk", "gdk", "glib"},
     "webkit module": {"base", "kernel", "inet", "shell", "com", "engine", "browser view", "page rules", "webkit engine",
                       "gtk host", "webkit", "gtk", "gdk", "glib", "gio", "soup", "cairo"},
+    # Installs the host, the engine and the cache store of a platform.
+    "desktop": {"base", "kernel", "inet", "host", "gtk host", "engine", "webkit engine", "control engine", "settings",
+                "win32", "windows"},
     # The program's entry installs the desktop and runs the framework: it may include anything.
     "main": set(LAYERS.values()) | {"windows"},
-    # The platform's own API, and nothing of our Linux layer.
-    "win32": {"windows"},
+    # The platform's own API, and nothing of our Linux layer; the settings'
+    # sources it gives.
+    "win32": {"windows", "settings"},
     # The platform's WebBrowser control behind the engine interface.
-    "control engine": {"base", "kernel", "user", "shell", "com", "engine", "browser view", "page rules", "win32",
+    "control engine": {"base", "kernel", "user", "shell", "com", "common", "engine", "browser view", "page rules", "win32",
                        "windows"},
 }
 # The Windows build's stand-ins take the place of our layer's headers: whoever
@@ -132,20 +140,69 @@ def layer_of(rel):
     return None
 
 
-def in_folders(rel, folders):
-    return any(rel == f or rel.startswith(f + "/") for f in folders)
+def cmake_commands(text):
+    """(name, arguments) of each command in a CMakeLists.txt, comments left out."""
+    text = re.sub(r"#[^\n]*", "", text)
+    for m in re.finditer(r"([A-Za-z_]\w*)\s*\(((?:[^()]|\([^()]*\))*)\)", text):
+        yield m.group(1).lower(), m.group(2).split()
+
+
+def built_by(src, windows):
+    """What one build compiles, as its build files say: the folders that
+    add_subdirectory reaches from src/CMakeLists.txt with WIN32 set or not,
+    each with its headers and the sources its CMakeLists.txt names on that
+    build's side of if(WIN32). Other conditions count as met."""
+    folders, sources = set(), set()
+
+    def visit(folder):
+        path = os.path.join(src, folder, "CMakeLists.txt")
+        if folder in folders or not os.path.exists(path):
+            return
+        folders.add(folder)
+        taken = []  # for each open if(): whether this build takes its branch (None: either)
+        with open(path, encoding="utf-8") as f:
+            commands = list(cmake_commands(f.read()))
+        for name, args in commands:
+            if name == "if":
+                taken.append(windows if args == ["WIN32"] else (not windows) if args == ["NOT", "WIN32"] else None)
+            elif name == "else" and taken:
+                taken[-1] = None if taken[-1] is None else not taken[-1]
+            elif name == "endif" and taken:
+                taken.pop()
+            elif False in taken:
+                continue
+            elif name == "return" and None not in taken:
+                return
+            elif name == "add_subdirectory" and args:
+                visit(os.path.normpath(os.path.join(folder, args[0])).replace(os.sep, "/"))
+            elif name in ("add_library", "add_executable", "target_sources"):
+                for arg in args:
+                    if arg.endswith((".cpp", ".cc", ".c")) and "$" not in arg:
+                        sources.add(os.path.normpath(os.path.join(folder, arg)).replace(os.sep, "/"))
+
+    visit(".")
+    return folders, sources
+
+
+def home_folder(rel, src):
+    """The nearest folder above `rel` with a CMakeLists.txt: the one that builds it."""
+    folder = os.path.dirname(rel)
+    while folder and not os.path.exists(os.path.join(src, folder, "CMakeLists.txt")):
+        folder = os.path.dirname(folder)
+    return folder or "."
 
 
 def scan(src, build="linux"):
     """The files the build compiles and what each includes, resolved as that build resolves them."""
-    left_out = WINDOWS_ONLY if build == "linux" else LINUX_ONLY
+    folders, sources = built_by(src, build == "windows")
     every = {}
     for root, _, names in os.walk(src):
         for name in names:
             if name.endswith(SOURCES):
                 path = os.path.join(root, name)
                 every[os.path.relpath(path, src).replace(os.sep, "/")] = path
-    files = {rel: path for rel, path in every.items() if not in_folders(rel, left_out)}
+    files = {rel: path for rel, path in every.items()
+             if home_folder(rel, src) in folders and (rel.endswith((".h", ".hpp")) or rel in sources)}
     edges = {}  # rel -> [(kind, target, line number)]
     for rel, path in sorted(files.items()):
         found = []
@@ -185,7 +242,7 @@ def allowed(layer, build):
     return may
 
 
-def violations(edges, build="linux"):
+def violations(files, edges, build="linux"):
     """(file, what it includes, the message) for each include the table forbids."""
     out = []
     for rel, found in sorted(edges.items()):
@@ -197,8 +254,9 @@ def violations(edges, build="linux"):
         for kind, target, number in found:
             if kind == "file":
                 to = layer_of(target)
-                if build == "windows" and in_folders(target, LINUX_ONLY) and not target.startswith(WINDOWS_HEADERS):
-                    out.append((rel, target, f"{rel}:{number}: the Windows build reaches {target} of the Linux layer"))
+                if target not in files:
+                    out.append((rel, target, f"{rel}:{number}: the {build.capitalize()} build reaches {target}, "
+                                             "which it does not build"))
                 elif to != layer and to not in may:
                     out.append((rel, target, f"{rel}:{number}: {layer} includes {target} ({to})"))
             elif kind == "never":
@@ -281,7 +339,7 @@ def main():
     for build in ("linux", "windows"):
         files, edges = scan(src, build)
         counted |= set(files)
-        found = violations(edges, build) + unseen_by_app(edges)
+        found = violations(files, edges, build) + unseen_by_app(edges)
         bad += [b for b in found if b not in bad]
         rings += [r for r in (" <-> ".join(ring) for ring in circles(edges)) if r not in rings]
     files = counted

@@ -2,7 +2,6 @@
 // identified by GUIDs, asked for through QueryInterface.
 #pragma once
 
-#include <atomic>
 #include <cstring>
 
 #include "platform/base/win_types.h"
@@ -38,55 +37,22 @@ struct IUnknown {
 inline constexpr IID IID_IUnknown{0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 inline constexpr IID IID_IDispatch{0x00020400, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 
+// COM's calling convention: the platform's own on Windows, none here.
+#define STDMETHODCALLTYPE
+
+using LCID = DWORD;
+using DISPID = LONG;
+using OLECHAR = WCHAR;
+using LPOLESTR = OLECHAR*;
+struct ITypeInfo;
+struct DISPPARAMS;
+struct VARIANT;
+struct EXCEPINFO;
+
 // Dispatch interfaces are reached by their vtables here; Invoke is not used.
 struct IDispatch : IUnknown {
  protected:
   ~IDispatch() = default;
-};
-
-// A reference count shared by the interfaces of one object.
-class RefCount {
- public:
-  ULONG AddRef() { return ++count_; }
-  // True when the last reference went.
-  bool Release(ULONG* remaining) {
-    *remaining = --count_;
-    return *remaining == 0;
-  }
-
- private:
-  std::atomic<ULONG> count_{1};
-};
-
-// An object of ours behind one or more interfaces, with one count for all
-// of them; it is deleted with its last reference.
-template <class... Interfaces>
-class ComObject : public Interfaces... {
- public:
-  ULONG AddRef() override { return count_.AddRef(); }
-  ULONG Release() override {
-    ULONG remaining = 0;
-    if (count_.Release(&remaining)) delete this;
-    return remaining;
-  }
-
- protected:
-  ComObject() = default;
-  virtual ~ComObject() = default;
-
-  // QueryInterface's answer: `match` is the interface asked for, or null
-  // when the object does not have it.
-  template <class Interface>
-  static HRESULT Offer(void** out, Interface* match) {
-    if (!out) return E_POINTER;
-    *out = match;
-    if (!match) return E_NOINTERFACE;
-    match->AddRef();
-    return S_OK;
-  }
-
- private:
-  RefCount count_;
 };
 
 inline constexpr DWORD CLSCTX_INPROC_SERVER = 0x1;

@@ -15,8 +15,6 @@
 #define MAX_PATH 260
 #endif
 
-using OLECHAR = WCHAR;
-using LPOLESTR = OLECHAR*;
 using LPCOLESTR = const OLECHAR*;
 
 inline constexpr CLSID CLSID_ShellLink{0x00021401, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};

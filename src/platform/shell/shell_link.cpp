@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "common/com_object.h"
 #include "platform/base/fault_points.h"
 #include "platform/kernel/kernel.h"
 #include "platform/shell/desktop_launcher.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "controls/region_from_mask.h"
-#include "platform/framework/afx_temp_maps.h"
+#include "framework/afx_temp_maps.h"
 #include "platform/resources/resources.h"
 #include "support/desk.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "controls/scaled_artwork.h"
-#include "platform/framework/afx_winapp.h"
+#include "framework/afx_winapp.h"
 #include "platform/resources/resources.h"
 
 namespace {

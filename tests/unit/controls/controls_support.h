@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "controls/skin_button.h"
-#include "platform/framework/afx_crackers.h"
-#include "platform/framework/afx_dialog.h"
-#include "platform/framework/afx_temp_maps.h"
-#include "platform/framework/afx_winapp.h"
+#include "framework/afx_crackers.h"
+#include "framework/afx_dialog.h"
+#include "framework/afx_temp_maps.h"
+#include "framework/afx_winapp.h"
 #include "support/desk.h"
 
 namespace controlstest {

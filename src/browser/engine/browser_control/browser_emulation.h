@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/win32/windows_api.h"
+#include "win32/windows_api.h"
 
 namespace browser::control {
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "platform/win32/text_encoding.h"
+#include "win32/text_encoding.h"
 
 namespace browser::control {
 namespace {

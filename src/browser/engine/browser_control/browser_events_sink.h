@@ -4,7 +4,7 @@
 #pragma once
 
 #include "browser/engine/browser_control/control_events.h"
-#include "platform/win32/com_object.h"
+#include "common/com_object.h"
 
 namespace browser::control {
 

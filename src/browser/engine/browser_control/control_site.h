@@ -8,7 +8,7 @@
 #include <wrl/client.h>
 
 #include "browser/engine/browser_control/site_owner.h"
-#include "platform/win32/com_object.h"
+#include "common/com_object.h"
 
 namespace browser::control {
 

@@ -4,7 +4,7 @@
 
 #include "browser/engine/browser_control/platform_ids.h"
 #include "browser/engine/browser_control/player_log.h"
-#include "platform/win32/text_encoding.h"
+#include "win32/text_encoding.h"
 
 namespace browser::control {
 namespace {

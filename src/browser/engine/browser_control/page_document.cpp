@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/win32/bstr.h"
+#include "win32/bstr.h"
 
 namespace browser::control {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "browser/engine/engine.h"
-#include "platform/win32/windows_api.h"
+#include "win32/windows_api.h"
 
 namespace browser::control {
 

@@ -2,7 +2,7 @@
 // (its headers only declare them), written here from the platform's own.
 #pragma once
 
-#include "platform/win32/windows_api.h"
+#include "win32/windows_api.h"
 
 namespace browser::control {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/win32/windows_api.h"
+#include "win32/windows_api.h"
 
 namespace browser::control {
 

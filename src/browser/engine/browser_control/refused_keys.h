@@ -4,7 +4,7 @@
 // browser's home page (Alt+Home) and full screen (F11).
 #pragma once
 
-#include "platform/win32/windows_api.h"
+#include "win32/windows_api.h"
 
 namespace browser::control {
 

@@ -2,7 +2,7 @@
 // a document or would show a message box.
 #pragma once
 
-#include "platform/win32/windows_api.h"
+#include "win32/windows_api.h"
 
 namespace browser::control {
 

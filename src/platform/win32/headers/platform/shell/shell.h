@@ -1,6 +1,0 @@
-// On Windows the platform's own shell: links, special folders, ShellExecuteA.
-#pragma once
-
-#include "platform/win32/windows_api.h"
-
-#include <shlobj.h>
