@@ -6,13 +6,12 @@
 
 #include <atomic>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "common/com_object.h"
 #include "platform/base/fault_points.h"
 #include "platform/kernel/kernel.h"
+#include "platform/shell/bounded_file.h"
 #include "platform/shell/desktop_launcher.h"
 #include "platform/shell/replace_file.h"
 #include "platform/shell/shell.h"
@@ -119,11 +118,15 @@ std::uint64_t FileTime(const timespec& t) {
          static_cast<std::uint64_t>(t.tv_nsec) / 100;
 }
 
+// A link is a few hundred bytes; what is not a regular file of a link's size
+// (a folder of that name, a FIFO) is refused, with a line.
+constexpr std::size_t kLargestLinkFile = 64 * 1024;
+
 bool ReadWholeFile(const std::string& path, std::vector<unsigned char>* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  std::string bytes;
+  if (!ReadFileOrSayWhy(path, kLargestLinkFile, &bytes)) return false;
+  out->assign(bytes.begin(), bytes.end());
+  return true;
 }
 
 std::atomic<int> liveLinks{0};

@@ -5,7 +5,7 @@
 
 #include "browser/engine/browser_control/navigate_error_reason.h"
 #include "browser/engine/browser_control/page_document.h"
-#include "browser/engine/browser_control/player_log.h"
+#include "log/player_log.h"
 #include "browser/engine/browser_control/status_text.h"
 #include "browser/engine/page_rules/page_rules.h"
 #include "browser/web_address.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "browser/engine/browser_control/platform_ids.h"
-#include "browser/engine/browser_control/player_log.h"
+#include "log/player_log.h"
 #include "win32/text_encoding.h"
 
 namespace browser::control {

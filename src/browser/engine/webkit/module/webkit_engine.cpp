@@ -16,6 +16,7 @@
 #include "browser/engine/webkit/webkit_module.h"
 #include "browser/web_address.h"
 #include "browser/web_browser_interfaces.h"
+#include "log/player_log.h"
 #include "platform/host/gtk/gtk_native_child.h"
 #include "platform/kernel/kernel.h"
 
@@ -290,7 +291,7 @@ class WebKitEngine final : public Engine {
   // `url` failed for `reason`: a line on stderr, our page in the view, and
   // where the page itself cannot reach the address, a retry of ours.
   void Failed(std::string url, const std::string& reason, Retry retry) {
-    std::fprintf(stderr, "velnariquorleth: cannot load %s: %s\n", ForLine(url).c_str(), ForLine(reason).c_str());
+    SayToPlayerLog("cannot load " + ForLine(url) + ": " + ForLine(reason));
     awaited_.clear();
     ShowInstead(LoadFailedPage(url, reason, retry), url);
     CancelRetry();
@@ -314,7 +315,7 @@ class WebKitEngine final : public Engine {
   // what happened and offers to load it again.
   static void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
                                      WebKitEngine* self) {
-    std::fprintf(stderr, "velnariquorleth: a web process ended: %s\n", TerminationReason(reason));
+    SayToPlayerLog(std::string("a web process ended: ") + TerminationReason(reason));
     if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
     // A page asked for and never shown (the engine ends the process that a
     // redirect to a local file would take there) is loaded anew: a reload
@@ -369,7 +370,7 @@ class WebKitEngine final : public Engine {
     bool responsive = webkit_web_view_get_is_web_process_responsive(view);
     self->hung_.Answering(responsive, g_get_monotonic_time() / 1000);
     if (responsive) return;
-    std::fprintf(stderr, "velnariquorleth: a web process stopped answering\n");
+    SayToPlayerLog("a web process stopped answering");
     self->CheckHung();
   }
 
