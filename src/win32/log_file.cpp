@@ -2,6 +2,8 @@
 // the player's own, not roaming (a log stays on the machine it tells of).
 #include "log/log_file.h"
 
+#include <io.h>
+
 #include <atomic>
 
 #include "win32/text_encoding.h"
@@ -76,8 +78,13 @@ void AppendToFile(const char* bytes, std::size_t length) {
 // Standard error where the program has one (started with it redirected), and
 // the debugger's output, where a viewer of it sees it.
 void WriteToStandardError(const char* bytes, std::size_t length) {
-  HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
-  if (error && error != INVALID_HANDLE_VALUE) WriteAll(error, bytes, length);
+  // The C runtime's own descriptor, unbuffered: where a redirection of the
+  // program's stderr sends it.
+  for (std::size_t left = length; left > 0;) {
+    int n = ::_write(2, bytes + (length - left), static_cast<unsigned>(left > 0x10000 ? 0x10000 : left));
+    if (n <= 0) break;
+    left -= static_cast<std::size_t>(n);
+  }
   char piece[512];
   while (length > 0) {
     std::size_t n = length < sizeof piece - 1 ? length : sizeof piece - 1;
