@@ -3,11 +3,10 @@
 #include <cstring>
 
 #include "browser/html_view.h"
+#include "framework/afx_winapp.h"
 #include "game/cache_cleaner.h"
 #include "game/game_view_dlg.h"
 #include "game/my_html_view2.h"
-#include "launcher/launcher_dlg.h"
-#include "framework/afx_winapp.h"
 #include "platform/kernel/kernel.h"
 #include "platform/resources/resources.h"
 #include "platform/shell/shell_execute.h"

@@ -7,7 +7,6 @@
 #include "platform/shell/notify_icon.h"
 #include "shared/ids.h"
 
-class CLauncherDlg;
 class CMyHtmlView2;
 
 class CGameViewDlg : public CDialogEx {
@@ -40,7 +39,7 @@ class CGameViewDlg : public CDialogEx {
   int m_nInitHeight = 0;
   HICON m_hIcon;
   HICON m_hTrayIcon = nullptr;  // icon 128 at the notification area's size
-  CLauncherDlg* m_pLauncher;
+  CWnd* m_pLauncher;  // the window it hands the player back to: never owned
   CMyHtmlView2* m_pGameView;
   CString m_strGameUrl;
   CBitmap m_bmpTitle;  // the title strip at m_nChromeScale

@@ -36,6 +36,9 @@ struct Desk {
   HWND refusingTray = nullptr;
   std::vector<std::string> cacheEntries;
   std::vector<std::string> cookies;  // "url\nname"
+  // The window the taskbar restored last, and when.
+  HWND restored = nullptr;
+  DWORD restoredAt = 0;
 };
 
 Desk& TheDesk() {
@@ -137,7 +140,14 @@ void ChooseFromMenu(HWND menuWindow, HMENU menu, UINT command) {
 LRESULT CALLBACK OnCallWindowProc(int code, WPARAM wParam, LPARAM lParam) {
   Desk& desk = TheDesk();
   const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
-  if (code == HC_ACTION && call->message == WM_ENTERMENULOOP) {
+  if (code == HC_ACTION && call->message == WM_SYSCOMMAND && (call->wParam & 0xFFF0) == SC_MINIMIZE &&
+      call->hwnd == desk.restored && ::GetTickCount() - desk.restoredAt < 2000) {
+    // Under Wine on an X window manager the manager's word that it carried
+    // out a minimise can come after the taskbar's restore, and Wine takes it
+    // for a new minimise: the player would press the entry again.
+    desk.restored = nullptr;
+    ::PostMessageA(call->hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+  } else if (code == HC_ACTION && call->message == WM_ENTERMENULOOP) {
     ++desk.menusUp;
   } else if (code == HC_ACTION && call->message == WM_EXITMENULOOP) {
     desk.menusUp = std::max(0, desk.menusUp - 1);
@@ -394,6 +404,8 @@ WindowIcons IconsShown(HWND hwnd) {
 }
 
 void RestoreFromTaskbar(HWND hwnd) {
+  TheDesk().restored = hwnd;
+  TheDesk().restoredAt = ::GetTickCount();
   ::PostMessageA(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
   Settle();
 }

@@ -33,9 +33,7 @@ check "the launcher tries the page again by itself" wait_until 40 eval '[ "$(req
 check "each try is one request and one line" eval '[ $(($(requests) - $(failures))) -ge 0 ] && [ $(($(requests) - $(failures))) -le 1 ]'
 
 # The tries never hold the launcher: a drag moves it meanwhile.
-xdotool mousemove $((x0 + 300)) $((y0 + 600)) sleep 0.3 mousemove $((x0 + 320)) $((y0 + 610)) sleep 0.3
-xdotool mousedown 1 sleep 0.3 mousemove_relative 40 30 sleep 0.3 mousemove_relative 60 40 sleep 0.3 mouseup 1
-check "while it tries, the launcher answers the player: a drag moves it" wait_until 10 e2e_at "$wid" $((x0 + 100)) $((y0 + 70)) ||
+check "while it tries, the launcher answers the player: a drag moves it" drag_window "$wid" $((x0 + 320)) $((y0 + 610)) 100 70 ||
   { e2e_geometry "$wid"; echo "  it is at $X,$Y, was at $x0,$y0"; }
 xdotool mousemove 1900 1000
 e2e_geometry "$wid"

@@ -48,3 +48,38 @@ click_close() {
 # test's first Wine call starts when the prefix was idle) have ended, as they
 # do a few seconds after the last program: none of them outlives the test.
 wine_settles() { timeout 60 wineserver -w; }
+
+# drag_window WID X Y DX DY: the pointer comes to X,Y, the first button goes
+# down there, the pointer drags by DX,DY and the button comes up; true once
+# the window has followed the pointer's travel by DX,DY. The move loop starts
+# some time after the press (the pointer's travel before it is lost) and from
+# the place of the last input the program took, which on a loaded machine
+# may be the pointer's place before: so the pointer first nudges the window
+# until it follows, and the travel counts from there. Each wait is at most
+# ten seconds.
+drag_window() {
+  local wid=$1 x=$2 y=$3 dx=$4 dy=$5 wx wy px py arrived=1
+  e2e_geometry "$wid" || return 1
+  wx=$X wy=$Y px=$x py=$y
+  drag_started() {
+    px=$((px + 1)) py=$((py + 1))
+    xdotool mousemove "$px" "$py"
+    e2e_geometry "$wid" && { [ "$X" != "$wx" ] || [ "$Y" != "$wy" ]; }
+  }
+  drag_arrived() {
+    xdotool mousemove $((px + dx + 1)) $((py + dy)) mousemove $((px + dx)) $((py + dy))
+    e2e_at "$wid" $((wx + dx)) $((wy + dy))
+  }
+  xdotool mousemove $((x - 20)) $((y - 10)) sleep 0.3 mousemove "$x" "$y" sleep 0.3 mousedown 1
+  # Still from one look to the next: the window has caught up with the nudge.
+  drag_settled() {
+    local before="$X,$Y"
+    e2e_geometry "$wid" && [ "$X,$Y" = "$before" ]
+  }
+  if wait_until 10 drag_started && wait_until 10 drag_settled; then
+    wx=$X wy=$Y
+    wait_until 10 drag_arrived && arrived=0
+  fi
+  xdotool mouseup 1
+  return $arrived
+}

@@ -28,8 +28,8 @@ check "the shape, the artwork and the caption buttons are what the player sees" 
 # the pointer passing over it before drags nothing.
 xdotool mousemove $((x0 + 300)) $((y0 + 600)) sleep 0.3 mousemove $((x0 + 320)) $((y0 + 610)) sleep 0.3
 check "hovering moves nothing" e2e_at "$wid" "$x0" "$y0"
-xdotool mousedown 1 sleep 0.3 mousemove_relative 40 30 sleep 0.3 mousemove_relative 110 70 sleep 0.3 mouseup 1
-check "a drag moves the window by the pointer's travel" wait_until 10 e2e_at "$wid" $((x0 + 150)) $((y0 + 100))
+check "a drag moves the window by the pointer's travel" drag_window "$wid" $((x0 + 320)) $((y0 + 610)) 150 100 ||
+  { e2e_geometry "$wid"; echo "  it is at $X,$Y, was at $x0,$y0"; }
 xdotool mousemove 1900 1000
 e2e_geometry "$wid"
 x0=$X y0=$Y

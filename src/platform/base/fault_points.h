@@ -9,6 +9,7 @@ namespace fault {
 enum class Point {
   PixelAllocation,      // a surface's pixels: std::bad_alloc
   GlobalAllocation,     // GlobalAlloc, GlobalReAlloc: NULL
+  RegionAllocation,     // a region's rectangles: the region engine's allocation fails
   UrlCacheFind,         // FindFirst/FindNextUrlCacheEntryA: ERROR_ACCESS_DENIED
   ComInitialize,        // CoInitialize: E_FAIL
   ComCreateInstance,    // CoCreateInstance: REGDB_E_CLASSNOTREG

@@ -109,6 +109,7 @@ void FillPixels(const Target& target, RECT area, std::uint32_t pixel);
 void FillRegionWith(const Target& target, const Region& area, const PatternSource& pattern);
 
 inline int RegionType(const Region& region) {
+  if (region.Failed()) return ERROR_REGION;
   if (region.IsEmpty()) return NULLREGION;
   return region.RectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }

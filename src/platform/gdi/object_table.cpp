@@ -229,6 +229,7 @@ const Region* RegionOf(HRGN region) {
 }
 
 HRGN CreateRegionHandle(Region value) {
+  if (value.Failed()) return nullptr;  // as the platform, when it runs out of memory
   auto object = std::make_unique<RegionObject>();
   object->value = std::move(value);
   return AddObject<HRGN>(std::move(object));

@@ -3,7 +3,11 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <cstring>
 #include <new>
+#include <utility>
+
+#include "platform/base/fault_points.h"
 
 namespace gdi {
 namespace {
@@ -21,6 +25,14 @@ const pixman_region32* Region::Raw() const {
   return std::launder(reinterpret_cast<const pixman_region32_t*>(storage_));
 }
 
+void Region::Check(bool done) {
+  if (done) return;
+  pixman_region32_clear(Raw());
+  failed_ = true;
+}
+
+bool Region::MayAllocate() { return !fault::CallFails(fault::Point::RegionAllocation); }
+
 Region::Region() { pixman_region32_init(Raw()); }
 
 Region::Region(const RECT& rect) {
@@ -31,22 +43,34 @@ Region::Region(const RECT& rect) {
     pixman_region32_init(Raw());
 }
 
-Region::Region(const Region& other) {
+Region::Region(const Region& other) : failed_(other.failed_) {
   pixman_region32_init(Raw());
-  pixman_region32_copy(Raw(), other.Raw());
+  Check(MayAllocate() && pixman_region32_copy(Raw(), const_cast<pixman_region32_t*>(other.Raw())));
 }
 
-Region::Region(Region&& other) noexcept {
-  pixman_region32_init(Raw());
-  pixman_region32_copy(Raw(), other.Raw());
+// The engine's region is its extents and a pointer to its rectangles (or to
+// one of the engine's shared empty values): it moves as bytes, and the one
+// moved from is left empty.
+Region::Region(Region&& other) noexcept : failed_(std::exchange(other.failed_, false)) {
+  std::memcpy(storage_, other.storage_, sizeof storage_);
+  pixman_region32_init(other.Raw());
 }
 
 Region& Region::operator=(const Region& other) {
-  if (this != &other) pixman_region32_copy(Raw(), other.Raw());
+  if (this == &other) return *this;
+  failed_ = other.failed_;
+  Check(MayAllocate() && pixman_region32_copy(Raw(), const_cast<pixman_region32_t*>(other.Raw())));
   return *this;
 }
 
-Region& Region::operator=(Region&& other) noexcept { return *this = static_cast<const Region&>(other); }
+Region& Region::operator=(Region&& other) noexcept {
+  if (this == &other) return *this;
+  pixman_region32_fini(Raw());
+  std::memcpy(storage_, other.storage_, sizeof storage_);
+  failed_ = std::exchange(other.failed_, false);
+  pixman_region32_init(other.Raw());
+  return *this;
+}
 
 Region::~Region() { pixman_region32_fini(Raw()); }
 
@@ -56,10 +80,13 @@ Region Region::FromRects(const RECT* rects, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i)
     if (IsProper(rects[i])) boxes.push_back(BoxOf(rects[i]));
   Region result;
-  if (!boxes.empty()) {
-    pixman_region32_fini(result.Raw());
-    pixman_region32_init_rects(result.Raw(), boxes.data(), static_cast<int>(boxes.size()));
+  if (boxes.empty()) return result;
+  if (!MayAllocate()) {
+    result.Check(false);
+    return result;
   }
+  pixman_region32_fini(result.Raw());
+  result.Check(pixman_region32_init_rects(result.Raw(), boxes.data(), static_cast<int>(boxes.size())));
   return result;
 }
 
@@ -96,29 +123,36 @@ std::size_t Region::RectCount() const {
 
 void Region::Offset(int dx, int dy) { pixman_region32_translate(Raw(), dx, dy); }
 
-void Region::Clear() { pixman_region32_clear(Raw()); }
+void Region::Clear() {
+  pixman_region32_clear(Raw());
+  failed_ = false;
+}
 
 Region& Region::Union(const Region& other) {
-  pixman_region32_union(Raw(), Raw(), const_cast<pixman_region32_t*>(other.Raw()));
+  failed_ = failed_ || other.failed_;
+  Check(MayAllocate() && pixman_region32_union(Raw(), Raw(), const_cast<pixman_region32_t*>(other.Raw())));
   return *this;
 }
 
 Region& Region::Union(const RECT& rect) {
   if (IsProper(rect))
-    pixman_region32_union_rect(Raw(), Raw(), rect.left, rect.top, static_cast<unsigned>(rect.right - rect.left),
-                               static_cast<unsigned>(rect.bottom - rect.top));
+    Check(MayAllocate() && pixman_region32_union_rect(Raw(), Raw(), rect.left, rect.top,
+                                                      static_cast<unsigned>(rect.right - rect.left),
+                                                      static_cast<unsigned>(rect.bottom - rect.top)));
   return *this;
 }
 
 Region& Region::Intersect(const Region& other) {
-  pixman_region32_intersect(Raw(), Raw(), const_cast<pixman_region32_t*>(other.Raw()));
+  failed_ = failed_ || other.failed_;
+  Check(MayAllocate() && pixman_region32_intersect(Raw(), Raw(), const_cast<pixman_region32_t*>(other.Raw())));
   return *this;
 }
 
 Region& Region::Intersect(const RECT& rect) { return Intersect(Region(rect)); }
 
 Region& Region::Subtract(const Region& other) {
-  pixman_region32_subtract(Raw(), Raw(), const_cast<pixman_region32_t*>(other.Raw()));
+  failed_ = failed_ || other.failed_;
+  Check(MayAllocate() && pixman_region32_subtract(Raw(), Raw(), const_cast<pixman_region32_t*>(other.Raw())));
   return *this;
 }
 

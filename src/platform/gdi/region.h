@@ -24,6 +24,10 @@ class Region {
 
   static Region FromRects(const RECT* rects, std::size_t count);
 
+  // An allocation of the region engine's failed on the way to this value:
+  // it is not the one asked for (it holds nothing), and the calls that gave
+  // it report ERROR. A value set anew (Clear, or one assigned) starts clean.
+  bool Failed() const { return failed_; }
   bool IsEmpty() const;
   RECT Bounds() const;
   bool Contains(int x, int y) const;
@@ -42,13 +46,18 @@ class Region {
 
   friend bool operator==(const Region& a, const Region& b);
 
-
  private:
   pixman_region32* Raw();
   const pixman_region32* Raw() const;
+  // Takes the result of a call of the engine's that allocates: on failure
+  // the engine leaves the region unusable, so it is emptied and marked.
+  void Check(bool done);
+  // Whether an allocation may be tried (the tests can make it fail).
+  static bool MayAllocate();
 
   // Holds a pixman_region32_t (its size and alignment are checked where it is used).
   alignas(8) std::byte storage_[24];
+  bool failed_ = false;
 };
 
 }  // namespace gdi

@@ -5,9 +5,7 @@
 #include <vector>
 
 #include "browser_support.h"
-// The view belongs to the program's own library; its one source is built in
-// here so that this test runs without the rest of the program.
-#include "game/my_html_view2.cpp"
+#include "game/my_html_view2.h"
 
 namespace browser_test {
 namespace {

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "gdi_support.h"
+#include "platform/gdi/region.h"
+#include "support/fault_arming.h"
 
 namespace {
 
@@ -137,6 +139,46 @@ TEST(GdiRegion, CombineModesAndTheirResultTypes) {
   GetRgnBox(indirect, &box);
   EXPECT_EQ(box, r);
   for (HRGN h : {a, b, out, indirect}) DeleteObject(h);
+}
+
+// The region engine's allocations can fail: the call reports it (ERROR, or
+// no handle) instead of handing on an empty region as if it were the result.
+TEST(GdiRegion, AFailedAllocationIsAnErrorNotAnEmptyRegion) {
+  HRGN a = CreateRectRgn(0, 0, 4, 4);
+  HRGN b = CreateRectRgn(2, 2, 6, 6);
+  HRGN out = CreateRectRgn(0, 0, 0, 0);
+  for (int mode : {RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF}) {
+    for (int nth : {1, 2}) {
+      fault::FailNthCall(fault::Point::RegionAllocation, nth);
+      EXPECT_EQ(CombineRgn(out, a, b, mode), ERROR_REGION) << mode << " " << nth;
+      fault::FailNthCall(fault::Point::RegionAllocation, 0);
+      RECT box;
+      EXPECT_EQ(GetRgnBox(out, &box), ERROR_REGION) << "until the region is set anew";
+    }
+  }
+  EXPECT_EQ(CombineRgn(out, a, b, RGN_OR), COMPLEXREGION) << "the next call succeeds";
+  std::vector<char> block = RegionBlock({{0, 0, 2, 2}, {4, 4, 6, 6}}, 2);
+  fault::FailNthCall(fault::Point::RegionAllocation, 1);
+  EXPECT_EQ(Make(block, static_cast<DWORD>(block.size())), nullptr);
+  fault::FailNthCall(fault::Point::RegionAllocation, 0);
+  for (HRGN h : {a, b, out}) DeleteObject(h);
+}
+
+// A move hands the rectangles over without copying them (a copy allocates).
+TEST(GdiRegion, AMoveTakesTheRectanglesAndLeavesTheOtherEmpty) {
+  const RECT rects[] = {{0, 0, 2, 2}, {4, 4, 6, 6}};
+  gdi::Region from = gdi::Region::FromRects(rects, 2);
+  fault::FailNthCall(fault::Point::RegionAllocation, 1);
+  gdi::Region to(std::move(from));
+  gdi::Region assigned;
+  assigned = std::move(to);
+  fault::FailNthCall(fault::Point::RegionAllocation, 0);
+  EXPECT_FALSE(assigned.Failed());
+  EXPECT_EQ(assigned.RectCount(), 2u);
+  EXPECT_TRUE(from.IsEmpty());
+  EXPECT_TRUE(to.IsEmpty());
+  gdi::Region copy(assigned);
+  EXPECT_TRUE(copy == assigned);
 }
 
 TEST(GdiRegion, SelectObjectOfARegionSetsTheClip) {

@@ -3,27 +3,23 @@
 #include <string>
 
 #include "browser/engine/engine.h"
-#include "browser/engine/webkit/module/webkit_cache_store.h"
 #include "browser/engine/page_rules/fault_pages.h"
-#include "browser/engine/webkit/module/hung_process_guard.h"
 #include "browser/engine/page_rules/outside_openings.h"
 #include "browser/engine/page_rules/page_rules.h"
-#include "browser/engine/webkit/module/prepared_view.h"
 #include "browser/engine/page_rules/reload_budget.h"
+#include "browser/engine/webkit/module/hung_process_guard.h"
+#include "browser/engine/webkit/module/prepared_view.h"
 #include "browser/engine/webkit/module/view_parts.h"
+#include "browser/engine/webkit/module/webkit_cache_store.h"
 #include "browser/engine/webkit/module/webkit_context.h"
-#include "platform/host/gtk/start_trace.h"
 #include "browser/engine/webkit/webkit_module.h"
 #include "browser/web_address.h"
 #include "browser/web_browser_interfaces.h"
 #include "log/player_log.h"
 #include "platform/host/gtk/gtk_native_child.h"
+#include "platform/host/gtk/start_trace.h"
 #include "platform/kernel/kernel.h"
-
-#if __has_include("platform/shell/shell_execute_ex.h")
 #include "platform/shell/shell_execute_ex.h"
-#define HAVE_LAYER_SHELL_EXECUTE 1
-#endif
 
 namespace browser::webkit {
 namespace {
@@ -54,11 +50,7 @@ std::string Quoted(const std::string& text) {
 // for what GoesToDesktop lets through; mail without attachments.
 void HandToDesktop(const std::string& url) {
   std::string handed = IsWebAddress(url) ? url : WithoutAttachments(url);
-#ifdef HAVE_LAYER_SHELL_EXECUTE
   ::ShellExecuteA(nullptr, "open", handed.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-#else
-  g_app_info_launch_default_for_uri(handed.c_str(), nullptr, nullptr);
-#endif
 }
 
 const char* TerminationReason(WebKitWebProcessTerminationReason reason) {
