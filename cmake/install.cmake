@@ -6,7 +6,8 @@ install(TARGETS velnariquorleth-webkit LIBRARY DESTINATION ${MODULE_INSTALL_DIR}
 
 install(FILES data/velnariquorleth.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES data/net.velnariquorleth.launcher.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-foreach(size 48 128 256)
+# The sizes tools/artwork/generate draws (those below 48 drawn for their size).
+foreach(size 16 22 24 32 48 64 128 256)
   install(FILES data/icons/velnariquorleth-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME velnariquorleth.png)
 endforeach()

@@ -6,8 +6,9 @@
 #include <string>
 
 #include "desktop/desktop.h"
-#include "launcher/login_page.h"
 #include "framework/afx_winapp.h"
+#include "launcher/login_page.h"
+#include "log/player_log.h"
 #include "platform/kernel/fatal_signals.h"
 #include "platform/resources/bitmaps_ahead.h"
 
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
     if (i > 1) commandLine += ' ';
     commandLine += argv[i];
   }
+  // From here on every line goes to the player's log as well.
+  player_log::Start("velnariquorleth " VELNARIQUORLETH_VERSION " started");
   std::unique_ptr<InstalledDesktop> desktop = InstallDesktop(&argc, &argv);
   // The launcher's artwork decodes beside the making of its window.
   resources::DecodeLargeBitmapsAhead();

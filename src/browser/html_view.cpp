@@ -105,6 +105,10 @@ void CHtmlView::Refresh() {
   if (m_pBrowserApp) m_pBrowserApp->Refresh();
 }
 
+void CHtmlView::SetPageZoom(double factor) {
+  if (browser::Engine* engine = GetEngine()) engine->SetZoom(factor);
+}
+
 CString CHtmlView::GetLocationURL() const {
   CString url;
   if (m_pBrowserApp) m_pBrowserApp->get_LocationURL(&url);

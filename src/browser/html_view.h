@@ -36,6 +36,9 @@ class CHtmlView : public CWnd {
                  LPVOID postData = nullptr, DWORD postLength = 0);
   void Stop();
   void Refresh();
+  // Every page drawn at `factor` times its size (the view's pixels per page
+  // pixel), as a browser zooms; before the first page too.
+  void SetPageZoom(double factor);
   CString GetLocationURL() const;
   BOOL GetBusy() const;
   // The top-level document, counted (the caller releases it), or nullptr.

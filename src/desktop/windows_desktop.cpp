@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "browser/engine/browser_control/control_factory.h"
-#include "browser/engine/browser_control/player_log.h"
+#include "log/player_log.h"
 #include "browser/engine/webview2/engine_choice.h"
 #include "browser/engine/webview2/runtime_loader.h"
 #include "browser/engine/webview2/webview2_factory.h"
@@ -32,7 +32,7 @@ void InstallBrowserEngine() {
   RuntimeProbe probe;
   if (setting != EngineSetting::Legacy) probe = ProbeRuntime(ProgramFolder());
   EngineChoice choice = ChooseEngine(setting, probe.version, probe.why);
-  browser::control::SayToPlayerLog(choice.line);
+  SayToPlayerLog(choice.line);
   if (choice.webView2 && probe.loader) {
     PrepareWebView2(*probe.loader, &CreateFallbackEngine, &browser::control::OpenOnDesktop);
     browser::SetEngineFactory(&browser::webview2::CreateEngine);

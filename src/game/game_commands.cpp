@@ -3,10 +3,12 @@
 #include <cstring>
 
 #include "browser/html_view.h"
+#include "framework/afx_winapp.h"
 #include "game/cache_cleaner.h"
 #include "game/game_view_dlg.h"
 #include "game/my_html_view2.h"
 #include "platform/kernel/kernel.h"
+#include "platform/resources/resources.h"
 #include "platform/shell/shell_execute.h"
 #include "shared/window_handlers.h"
 
@@ -60,7 +62,13 @@ void CGameViewDlg::OnBtnToTray() {
   m_nid.uID = kTrayIconId;
   m_nid.uFlags = NIF_MESSAGE | NIF_ICON;
   m_nid.uCallbackMessage = WM_TRAY_NOTIFY;
-  m_nid.hIcon = m_hIcon;
+  // The size the notification area draws at (16 at 100 %, 32 at 200 %),
+  // which icon 128 has drawn for it; a large icon shrunk there is a blot.
+  if (m_hTrayIcon) ::DestroyIcon(m_hTrayIcon);
+  m_hTrayIcon = static_cast<HICON>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_APP), IMAGE_ICON,
+                                                ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON),
+                                                LR_DEFAULTCOLOR));
+  m_nid.hIcon = m_hTrayIcon ? m_hTrayIcon : m_hIcon;
   // Hidden without an icon that shows, the window could not be brought back:
   // where nothing shows the icon it stays on the taskbar, minimised.
   bool iconShown = Shell_NotifyIconA(NIM_ADD, &m_nid) != FALSE;

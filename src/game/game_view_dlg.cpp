@@ -4,10 +4,13 @@
 
 #include <algorithm>
 
+#include "controls/scaled_artwork.h"
 #include "game/my_html_view2.h"
 #include "framework/afx_crackers.h"
 #include "platform/resources/resources.h"
+#include "platform/user/dialog_manager.h"
 #include "shared/display_name.h"
+#include "shared/display_scale.h"
 #include "shared/layout.h"
 #include "shared/window_handlers.h"
 
@@ -72,6 +75,7 @@ CGameViewDlg::~CGameViewDlg() {
     delete m_pGameView;
     m_pGameView = nullptr;
   }
+  if (m_hTrayIcon) ::DestroyIcon(m_hTrayIcon);
 }
 
 const MessageMap& CGameViewDlg::ThisMessageMap() {
@@ -90,6 +94,7 @@ const MessageMap& CGameViewDlg::ThisMessageMap() {
                                   Command(IDC_GAME_CLOSE, &CGameViewDlg::OnBtnClose, BN_CLICKED),
                                   Message(WM_TRAY_NOTIFY, &CGameViewDlg::OnTrayNotify),
                                   Message(TaskbarCreatedMessage(), &CGameViewDlg::OnTaskbarCreated),
+                                  Message(WM_DPICHANGED, &CGameViewDlg::OnDpiChanged),
                                   Command(IDC_GAME_TOTRAY, &CGameViewDlg::OnBtnToTray, BN_CLICKED),
                                   CommandRange(IDC_GAME_SITE, IDC_GAME_SERVICE, &CGameViewDlg::OnBtnLink, BN_CLICKED),
                                   Command(IDC_GAME_TOOLS, &CGameViewDlg::OnBtnTools, BN_CLICKED),
@@ -99,6 +104,9 @@ const MessageMap& CGameViewDlg::ThisMessageMap() {
 
 BOOL CGameViewDlg::OnInitDialog() {
   CDialogEx::OnInitDialog();
+  user::KeepDialogLayoutOnDpiChange(m_hWnd);
+  const UINT dpi = ::GetDpiForWindow(m_hWnd);
+  m_nChromeScale = layout::ChromeScale(dpi);
 
   SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
   SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
@@ -113,6 +121,13 @@ BOOL CGameViewDlg::OnInitDialog() {
   ModifyStyle(0, WS_SYSMENU | WS_MINIMIZEBOX, 0);
 
   m_bmpTitle.Attach(::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(IDB_GAME_TITLE_STRIP)));
+  if (m_nChromeScale > 1) {
+    HBITMAP scaled = ScaledBitmap(m_bmpTitle, m_nChromeScale);
+    if (scaled) {
+      m_bmpTitle.DeleteObject();
+      m_bmpTitle.Attach(scaled);
+    }
+  }
 
   CRect client;
   GetClientRect(&client);
@@ -124,20 +139,23 @@ BOOL CGameViewDlg::OnInitDialog() {
   m_pGameView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE,
                       CRect(client.left, client.top + m_nTitleHeight, client.right, client.bottom), this,
                       AFX_IDW_PANE_FIRST, nullptr);
+  // The page at the monitor's scale, as a browser shows it there.
+  m_pGameView->SetPageZoom(layout::PageZoom(dpi));
 
+  const int f = m_nChromeScale;
   int right = client.right;
   for (const TitleButton& b : kTitleButtons)
-    SetUpButton(this->*b.member, b.id, b.icons, right - b.fromRight, b.y, b.cx, b.cy);
+    SetUpButton(this->*b.member, b.id, b.icons, right - b.fromRight * f, b.y * f, b.cx * f, b.cy * f);
 
   m_btnLogo.SubclassDlgItem(IDC_GAME_LOGO, this);
-  m_btnLogo.SetIcons(LoadButtonIcon(IDI_GAME_BANNER), nullptr);
+  m_btnLogo.SetIcons(LoadChromeIcon(IDI_GAME_BANNER), nullptr);
   m_btnLogo.BrightenHotFace();
   m_btnLogo.FitToImage();
   m_btnLogo.SetTransparent(TRUE);
   m_btnLogo.SetBorder(FALSE);
   m_btnLogo.SetFlatStyle(FALSE);
   const layout::Box& logo = layout::kGameLogo;
-  GetDlgItem(IDC_GAME_LOGO)->SetWindowPos(nullptr, logo.x, logo.y, logo.cx, logo.cy, SWP_SHOWWINDOW);
+  GetDlgItem(IDC_GAME_LOGO)->SetWindowPos(nullptr, logo.x * f, logo.y * f, logo.cx * f, logo.cy * f, SWP_SHOWWINDOW);
 
   m_pGameView->Navigate2(m_strGameUrl, 0, nullptr, nullptr, nullptr, 0);
 
@@ -158,11 +176,21 @@ BOOL CGameViewDlg::OnInitDialog() {
   return TRUE;
 }
 
+HICON CGameViewDlg::LoadChromeIcon(UINT id) const {
+  HICON icon = LoadButtonIcon(id);
+  if (!icon || m_nChromeScale == 1) return icon;
+  HICON scaled = ScaledIcon(icon, m_nChromeScale);
+  ::DestroyIcon(icon);
+  return scaled;
+}
+
+void CGameViewDlg::SetButtonIcons(CSkinButton& button, IconPair icons) {
+  button.SetIcons(LoadChromeIcon(icons.hot), LoadChromeIcon(icons.normal));
+}
+
 void CGameViewDlg::SetUpButton(CSkinButton& button, UINT id, IconPair icons, int x, int y, int cx, int cy) {
   button.SubclassDlgItem(id, this);
-  HICON hot = LoadButtonIcon(icons.hot);
-  HICON normal = LoadButtonIcon(icons.normal);
-  button.SetIcons(hot, normal);
+  SetButtonIcons(button, icons);
   button.FitToImage();
   button.SetTransparent(TRUE);
   button.SetBorder(FALSE);
@@ -171,7 +199,8 @@ void CGameViewDlg::SetUpButton(CSkinButton& button, UINT id, IconPair icons, int
 }
 
 void CGameViewDlg::SetMaximizeIcons(IconPair icons) {
-  m_btnMaximize.SetIcons(LoadButtonIcon(icons.hot), LoadButtonIcon(icons.normal));
+  m_maximizeLook = icons;
+  SetButtonIcons(m_btnMaximize, icons);
 }
 
 void CGameViewDlg::OnSize(UINT type, int cx, int cy) {
@@ -181,22 +210,73 @@ void CGameViewDlg::OnSize(UINT type, int cx, int cy) {
     ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
     SetWindowPos(nullptr, 0, 0, std::min(cx, fullWidth), std::min(cy, static_cast<int>(work.bottom)), SWP_SHOWWINDOW);
   }
-  if (m_pGameView != nullptr) {
-    CRect rc;
-    GetClientRect(&rc);
-    m_pGameView->SetWindowPos(nullptr, 0, m_nTitleHeight, rc.right - rc.left, rc.bottom - m_nTitleHeight - rc.top,
-                              SWP_SHOWWINDOW);
-    for (UINT id : kLayoutOrder) {
-      const TitleButton& b = ButtonOf(id);
-      GetDlgItem(static_cast<int>(id))
-          ->SetWindowPos(nullptr, rc.right - b.fromRight, b.y, b.cx, b.cy, b.shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
-    }
-    // The window keeps its old pixels where it grows: the title bar's
-    // outline would stay behind at the old right edge.
-    CRect title(rc.left, rc.top, rc.right, m_nTitleHeight);
-    InvalidateRect(&title, FALSE);
-  }
+  if (m_pGameView != nullptr) PlaceChildren();
   Default();
+}
+
+void CGameViewDlg::PlaceChildren() {
+  CRect rc;
+  GetClientRect(&rc);
+  m_pGameView->SetWindowPos(nullptr, 0, m_nTitleHeight, rc.right - rc.left, rc.bottom - m_nTitleHeight - rc.top,
+                            SWP_SHOWWINDOW);
+  const int f = m_nChromeScale;
+  for (UINT id : kLayoutOrder) {
+    const TitleButton& b = ButtonOf(id);
+    GetDlgItem(static_cast<int>(id))
+        ->SetWindowPos(nullptr, rc.right - b.fromRight * f, b.y * f, b.cx * f, b.cy * f,
+                       b.shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
+  }
+  // The window keeps its old pixels where it grows: the title bar's
+  // outline would stay behind at the old right edge.
+  CRect title(rc.left, rc.top, rc.right, m_nTitleHeight);
+  InvalidateRect(&title, FALSE);
+}
+
+void CGameViewDlg::ScaleChrome(UINT dpi) {
+  m_pGameView->SetPageZoom(layout::PageZoom(dpi));
+  int factor = layout::ChromeScale(dpi);
+  if (factor == m_nChromeScale) return;
+  m_nChromeScale = factor;
+  m_bmpTitle.DeleteObject();
+  m_bmpTitle.Attach(::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(IDB_GAME_TITLE_STRIP)));
+  if (factor > 1) {
+    HBITMAP scaled = ScaledBitmap(m_bmpTitle, factor);
+    if (scaled) {
+      m_bmpTitle.DeleteObject();
+      m_bmpTitle.Attach(scaled);
+    }
+  }
+  BITMAP bm{};
+  m_bmpTitle.GetBitmap(&bm);
+  m_nTitleHeight = bm.bmHeight;
+  for (const TitleButton& b : kTitleButtons) {
+    CSkinButton& button = this->*b.member;
+    IconPair icons = b.icons;
+    if (b.id == IDC_GAME_MAXIMIZE) icons = m_maximizeLook;
+    SetButtonIcons(button, icons);
+    button.FitToImage();
+    button.SetTransparent(TRUE);  // what lay behind it is other artwork now
+  }
+  m_btnLogo.SetIcons(LoadChromeIcon(IDI_GAME_BANNER), nullptr);
+  m_btnLogo.FitToImage();
+  m_btnLogo.SetTransparent(TRUE);
+  const layout::Box& logo = layout::kGameLogo;
+  GetDlgItem(IDC_GAME_LOGO)
+      ->SetWindowPos(nullptr, logo.x * factor, logo.y * factor, logo.cx * factor, logo.cy * factor, SWP_NOZORDER);
+}
+
+// Another monitor's scale: the size the platform suggests for the window
+// (its page keeps its share of the screen), and the chrome at that scale.
+LRESULT CGameViewDlg::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
+  if (m_pGameView == nullptr) return 0;
+  ScaleChrome(LOWORD(static_cast<DWORD_PTR>(wParam)));
+  const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+  if (suggested && !IsZoomed() && !IsIconic())
+    SetWindowPos(nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                 suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+  PlaceChildren();
+  Invalidate(FALSE);
+  return 0;
 }
 
 // Closing the game window (Alt+F4, the taskbar's Close) asks like the close
@@ -216,6 +296,12 @@ void CGameViewDlg::OnPaint() {
   GetClientRect(&rc);
   dc.Rectangle(rc.left, rc.top, rc.right, m_nTitleHeight);
   if (oldBrush) dc.SelectObject(oldBrush);
+  // The outline as thick as the artwork's pixels.
+  CBrush outline(RGB(0, 0, 0));
+  for (int i = 1; i < m_nChromeScale; ++i) {
+    CRect inner(rc.left + i, rc.top + i, rc.right - i, m_nTitleHeight - i);
+    dc.FrameRect(&inner, &outline);
+  }
 }
 
 HCURSOR CGameViewDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }

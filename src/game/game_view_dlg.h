@@ -38,11 +38,14 @@ class CGameViewDlg : public CDialogEx {
   int m_nInitWidth = 0;
   int m_nInitHeight = 0;
   HICON m_hIcon;
+  HICON m_hTrayIcon = nullptr;  // icon 128 at the notification area's size
   CWnd* m_pLauncher;  // the window it hands the player back to: never owned
   CMyHtmlView2* m_pGameView;
   CString m_strGameUrl;
-  CBitmap m_bmpTitle;
+  CBitmap m_bmpTitle;  // the title strip at m_nChromeScale
   int m_nTitleHeight = 0;
+  int m_nChromeScale = 1;  // the factor the title bar's artwork is drawn at
+  IconPair m_maximizeLook = kMaximizeIcons;  // the maximise button's icons now
 
  protected:
   void OnSize(UINT type, int cx, int cy);
@@ -57,11 +60,17 @@ class CGameViewDlg : public CDialogEx {
   void OnBtnClose();
   LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
   LRESULT OnTaskbarCreated(WPARAM wParam, LPARAM lParam);
+  LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
   void OnBtnToTray();
   void OnBtnLink();
   void OnBtnTools();
 
  private:
+  // The title bar's artwork, buttons and page zoom for a monitor of `dpi`.
+  void ScaleChrome(UINT dpi);
+  void PlaceChildren();
+  HICON LoadChromeIcon(UINT id) const;
+  void SetButtonIcons(CSkinButton& button, IconPair icons);
   void SetUpButton(CSkinButton& button, UINT id, IconPair icons, int x, int y, int cx, int cy);
   void SetMaximizeIcons(IconPair icons);
   void RestoreFromTray();

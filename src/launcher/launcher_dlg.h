@@ -24,9 +24,11 @@ class CLauncherDlg : public CDialogEx, public CGameWindowOpener {
 
   void OpenGameWindow(CString url) override;
 
-  // For the tests: the parts the launcher owns.
+  // For the tests: the parts the launcher owns, and the factor its artwork
+  // is drawn at.
   CMyHtmlView* LoginView() const { return m_pLoginView; }
   CGameViewDlg* GameDialog() const { return m_pGameDlg; }
+  int ArtworkScale() const { return m_nScale; }
 
  protected:
   void OnPaint();
@@ -36,10 +38,18 @@ class CLauncherDlg : public CDialogEx, public CGameWindowOpener {
   void OnBtnClose();
   void OnBtnMinimize();
   LRESULT OnReturnToLogin(WPARAM wParam, LPARAM lParam);
+  LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
 
+  // The factor for a monitor of `dpi` whose work area is `work`.
+  int ScaleFor(UINT dpi, const RECT& work) const;
+  // Artwork, shape, buttons and login view at `factor`.
+  void LayOut(int factor);
   void ShapeFromMask();
+  CSkinButton& CaptionButtonOf(UINT id);
   void SetUpCaptionButtons();
+  void PlaceCaptionButtons();
   void CreateLoginView();
+  void PlaceLoginView();
 
   HICON m_hIcon;
   CSkinButton m_btnMinimize;
@@ -47,4 +57,6 @@ class CLauncherDlg : public CDialogEx, public CGameWindowOpener {
   CMyHtmlView* m_pLoginView;
   CGameViewDlg* m_pGameDlg;
   CBitmap m_bmpBackground;
+  CBitmap m_bmpScaled;  // the background at m_nScale, when that is not 1
+  int m_nScale = 1;
 };

@@ -14,8 +14,10 @@ struct IniValue {
   std::string whyNone;               // when there is no value: which part is missing
 };
 
-// The value of `key` in `group` of `text` (UTF-8, with or without its
-// byte-order mark); the first one when a key repeats.
-IniValue FindIniValue(std::string_view text, std::string_view group, std::string_view key);
+// The value of `key` in `group` of a settings file's bytes, in UTF-8 (with
+// or without its byte-order mark) or in UTF-16 of either order after its
+// mark, as Notepad saves "Unicode" and PowerShell 5.1 writes; the first one
+// when a key repeats. The value is in UTF-8.
+IniValue FindIniValue(std::string_view bytes, std::string_view group, std::string_view key);
 
 }  // namespace settings

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "log/player_log.h"
 #include "settings/ini_text.h"
 #include "settings/settings_sources.h"
 
@@ -25,7 +26,7 @@ std::string Printable(const std::string& text) {
   return out;
 }
 
-void Report(const std::string& line) { std::fprintf(stderr, "velnariquorleth: %s\n", line.c_str()); }
+void Report(const std::string& line) { SayToPlayerLog(line); }
 
 // The key's value in the file at `path`: nothing, silently, when there is no
 // file; nothing, with a line, when it cannot be read or gives no value.

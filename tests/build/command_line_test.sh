@@ -42,9 +42,17 @@ check "--version prints the version" grep -Eqx 'velnariquorleth [0-9]+\.[0-9]+\.
 "$program" cc --version --help >"$tmp/both" 2>&1
 check "cc --version --help prints the version" grep -Eqx 'velnariquorleth [0-9.]+' "$tmp/both"
 
-# Anything else starts the launcher, which needs a display.
+check "--help and --version write no log" test ! -e "$HOME/.local/state"
+
+# Anything else starts the launcher, which needs a display; what it says is
+# in the player's log too, after the line of its start.
 "$program" --no-such-option >"$tmp/other" 2>&1
 check "another option starts the launcher" grep -q 'cannot open the X display' "$tmp/other"
+log=$HOME/.local/state/velnariquorleth/launcher.log
+stamp='[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}Z'
+check "the player's log has its start and its line" \
+  eval '[ "$(sed -E "s/^$stamp //" "$log")" = "velnariquorleth $(sed -n "s/^velnariquorleth //p" "$tmp/version") started"$'"'"'\n'"'"'"cannot open the X display (unset)" ]' ||
+  cat "$log"
 
-check "the desktop and the menu are untouched" test -z "$(find "$HOME" -type f)"
+check "the desktop and the menu are untouched" test -z "$(find "$HOME" -type f ! -path "$log")"
 ((failures == 0))

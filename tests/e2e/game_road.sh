@@ -170,7 +170,15 @@ find_tray_icon() {
   [ -n "$line" ] || return 1
   local w h ax ay
   read -r w h ax ay < <(sed -E 's/.* ([0-9]+)x([0-9]+)[+-][0-9]+[+-][0-9]+ +\+(-?[0-9]+)\+(-?[0-9]+)$/\1 \2 \3 \4/' <<<"$line")
-  TRAY_X=$((ax + w / 2)) TRAY_Y=$((ay + h / 2))
+  TRAY_X=$((ax + w / 2)) TRAY_Y=$((ay + h / 2)) TRAY_LEFT=$ax TRAY_TOP=$ay TRAY_W=$w TRAY_H=$h
+}
+# The tray shows the icon drawn for its size: its bright gold rim reads on
+# the panel (a large icon shrunk there is a dark blot).
+tray_icon_reads() {
+  find_tray_icon || return 1
+  import -silent -window root -crop "${TRAY_W}x$TRAY_H+$TRAY_LEFT+$TRAY_TOP" +repage -depth 8 txt:- 2>/dev/null |
+    sed -n 's/^[0-9]*,[0-9]*: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' |
+    awk '{ n++; if ($1 > 170 && $2 > 100 && $3 < $1 / 2 + 20) gold++ } END { print gold + 0 " gold of " n; exit !(n && gold * 8 >= n) }'
 }
 no_tray_icon() { ! find_tray_icon; }
 

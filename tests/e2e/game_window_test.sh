@@ -65,6 +65,7 @@ hidden() { ! e2e_viewable "$game" && ! e2e_in_client_list "$game"; }
 check "to-tray hides the window and its taskbar entry" wait_until 10 hidden
 check "a tray icon appears" wait_until 10 find_tray_icon
 e2e_screenshot "$artifacts/game-in-tray.png"
+check "it is the icon drawn for the tray's size, gold on the panel ($(tray_icon_reads))" wait_until 10 tray_icon_reads
 xdotool mousemove "$TRAY_X" "$TRAY_Y" mousedown 1
 check "a left press on the icon restores, before the release" wait_until 10 normal
 xdotool mouseup 1

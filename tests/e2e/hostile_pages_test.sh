@@ -174,7 +174,7 @@ check "port 9 game page: the game window opens" wait_until 20 find_game
 game_fault_page() {
   e2e_geometry "$game" && e2e_pixel_is $((X + 20)) $((Y + TITLE_H + 20)) "$FAULT_PAGE_RGB"
 }
-game_url="http://127.0.0.1:9/game?server_id=1"
+game_url="http://127.0.0.1:9/game"  # the log keeps no query
 check "port 9 game page: the game view says why" wait_until 20 game_fault_page
 check "port 9 game page: a line on stderr" wait_until 10 said "velnariquorleth: cannot load $game_url: "
 check "port 9 game page: tried again, and a line for that too" \

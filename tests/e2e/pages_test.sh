@@ -45,13 +45,13 @@ handed_count() { grep -cxF "$1" "$handed"; }
 handed_once() { [ "$(handed_count "$1")" = 1 ]; }
 handed_lines() { wc -l <"$handed"; }
 
-# Files under the private home besides the engine's own data and caches and
-# what this test wrote: none. Nor may the bytes of a file sent to be saved be
+# Files under the private home besides the engine's own data and caches, the
+# player's log and what this test wrote: none. Nor may the bytes of a file sent to be saved be
 # anywhere under it (both answers forbid caching).
 stray_files() {
   find "$HOME" -type f ! -path "$XDG_DATA_HOME/velnariquorleth/*" ! -path "$XDG_CACHE_HOME/*" \
     ! -path "$XDG_DATA_HOME/applications/url-recorder.desktop" ! -path "$XDG_CONFIG_HOME/mimeapps.list" \
-    ! -path "$XDG_CONFIG_HOME/user-dirs.dirs"
+    ! -path "$XDG_CONFIG_HOME/user-dirs.dirs" ! -path "$HOME/.local/state/velnariquorleth/launcher.log"
 }
 nothing_saved() {
   local stray

@@ -3,7 +3,10 @@
 # VelnariQuorleth.lnk and beside it VelnariQuorleth.desktop, executable and
 # valid, which started as desktops start it (through GIO) runs the launcher
 # with cc; that start writes neither file again. Installed where its path
-# cannot stand exactly in an entry, the program gets no entries.
+# cannot stand exactly in an entry, the program gets no entries (and where
+# it has no UTF-16 name, no shortcut either). Odd files another program left
+# (user-dirs.dirs a FIFO or a link to /dev/zero, a folder in the shortcut's
+# place) hold no start and end none: one line each says what was not read.
 # Usage: shortcut_test.sh path/to/velnariquorleth
 set -u
 program=${1:?usage: shortcut_test.sh VELNARIQUORLETH}
@@ -73,8 +76,8 @@ plant() {  # plant PATH: a program there that leaves a mark when run
   chmod +x "$1"
 }
 menu_entry=$XDG_DATA_HOME/applications/velnariquorleth.desktop
-careless_install() {  # careless_install NAME FOLDER [PLANTED]
-  local name=$1 folder=$2 planted=${3:-} copy pid
+careless_install() {  # careless_install NAME FOLDER [PLANTED] [no-link]
+  local name=$1 folder=$2 planted=${3:-} linked=${4:-link} copy pid
   mkdir -p "$folder"
   cp "$program" "$folder/velnariquorleth"
   cp "$(dirname "$program")/velnariquorleth-webkit.so" "$folder/"
@@ -84,7 +87,11 @@ careless_install() {  # careless_install NAME FOLDER [PLANTED]
   pid=$!
   e2e_pids+=("$pid")
   check "$name: the launcher starts" wait_until 60 eval '[ -n "$(launcher_window "$pid")" ]' || return
-  check "$name: its shortcut is on the desktop" test -s "$link"
+  if [ "$linked" = link ]; then
+    check "$name: its shortcut is on the desktop" test -s "$link"
+  else
+    check "$name: no shortcut names another path" test ! -e "$link"
+  fi
   check "$name: but no entry beside it" test ! -e "$entry"
   check "$name: nor in the menu" test ! -e "$menu_entry"
   check "$name: it ends" end_launcher "$pid"
@@ -95,9 +102,37 @@ careless_install() {  # careless_install NAME FOLDER [PLANTED]
     check "$name: GIO starts nothing planted by $(basename "$copy")" eval '! wait_until 10 test -e "$planted_ran"'
   done
 }
-careless_install "not UTF-8" "$install/bad-"$'\xff' "$install/bad-"$'\xef\xbf\xbd'"/velnariquorleth"
+careless_install "not UTF-8" "$install/bad-"$'\xff' "$install/bad-"$'\xef\xbf\xbd'"/velnariquorleth" no-link
 mkdir -p "$install/a/b/x"  # so that x/../.. leads somewhere
 careless_install "backslashes" "$install/a/b/x\\..\\..\\evil" "$install/a/evil/velnariquorleth"
 careless_install "a percent sign" "$install/100%"
+
+# ---- Odd files another program left on the player's disk.
+log=$HOME/.local/state/velnariquorleth/launcher.log
+odd_start() {  # odd_start NAME FILE: a start without arguments that does not read FILE
+  local name=$1 unread=$2 pid lines
+  rm -f "$log"
+  (cd "$e2e_tmp" && exec env -u GDK_SCALE "$program") >/dev/null 2>"$e2e_tmp/odd.err" &
+  pid=$!
+  e2e_pids+=("$pid")
+  check "$name: the launcher starts" wait_until 30 eval '[ -n "$(launcher_window "$pid")" ]' || return
+  lines=$(grep -c '^velnariquorleth: cannot read ' "$e2e_tmp/odd.err")
+  check "$name: one line says it was not read ($(grep '^velnariquorleth: cannot read ' "$e2e_tmp/odd.err"))" \
+    eval '[ "$lines" = 1 ] && grep -qF "velnariquorleth: cannot read $unread: " "$e2e_tmp/odd.err"'
+  check "$name: and the player's log has it" grep -qF "Z cannot read $unread: " "$log"
+  check "$name: it ends" end_launcher "$pid"
+}
+dirs=$XDG_CONFIG_HOME/user-dirs.dirs
+rm -f "$HOME"/Desktop/* "$dirs"
+mkdir -p "$XDG_CONFIG_HOME"
+mkfifo "$dirs"
+odd_start "user-dirs.dirs a FIFO" "$dirs"
+rm -f "$dirs"
+ln -s /dev/zero "$dirs"
+odd_start "user-dirs.dirs a link to /dev/zero" "$dirs"
+rm -f "$dirs" "$HOME"/Desktop/*
+mkdir "$link"
+odd_start "a folder in the shortcut's place" "$link"
+check "the folder stays" test -d "$link"
 
 e2e_finish

@@ -57,18 +57,21 @@ void ReadItem(const std::string& service) {
     return;
   }
   GVariant* all = g_variant_get_child_value(reply, 0);
+  // Each pixmap's size, in the item's order ("16x16,24x24"), as a panel's
+  // host picks one of them.
   std::string icon = "none";
   if (GVariant* pixmaps = g_variant_lookup_value(all, "IconPixmap", G_VARIANT_TYPE("a(iiay)"))) {
-    if (g_variant_n_children(pixmaps) > 0) {
+    for (gsize k = 0; k < g_variant_n_children(pixmaps); ++k) {
       gint32 w = 0, h = 0;
       GVariant* bytes = nullptr;
-      g_variant_get_child(pixmaps, 0, "(ii@ay)", &w, &h, &bytes);
+      g_variant_get_child(pixmaps, k, "(ii@ay)", &w, &h, &bytes);
       // Opaque somewhere: the pixels are there, alpha first.
       gsize n = 0;
       auto* data = static_cast<const unsigned char*>(g_variant_get_fixed_array(bytes, &n, 1));
       bool opaque = false;
       for (gsize i = 0; i + 3 < n; i += 4) opaque = opaque || data[i] == 0xFF;
-      icon = std::to_string(w) + "x" + std::to_string(h) + (n == static_cast<gsize>(w) * h * 4 && opaque ? "" : "-bad");
+      icon = (k ? icon + "," : std::string()) + std::to_string(w) + "x" + std::to_string(h) +
+             (n == static_cast<gsize>(w) * h * 4 && opaque ? "" : "-bad");
       g_variant_unref(bytes);
     }
     g_variant_unref(pixmaps);

@@ -72,8 +72,9 @@ check "maximised first" wait_until 10 e2e_at "$game" 0 0
 click_title_button 112
 check "to-tray hides the window and its taskbar entry" wait_until 10 hidden
 check "the watcher got the item's registration" wait_until 10 registered
-check "the item is ours: $(item_line)" wait_until 10 eval \
-  'item_line | grep -Eq "Id=velnariquorleth Title=VelnariQuorleth Status=Active Icon=[0-9]+x[0-9]+ ToolTip= ItemIsMenu=0$"'
+# Its icon at every size the panel's host may draw at, each drawn for it.
+check "the item is ours, its icon at each panel size: $(item_line)" wait_until 10 eval \
+  'item_line | grep -Eq "Id=velnariquorleth Title=VelnariQuorleth Status=Active Icon=16x16,20x20,24x24,32x32,40x40,48x48,64x64 ToolTip= ItemIsMenu=0$"'
 
 # The panel's right press: the tray menu at the place the panel gives.
 MENU_AT_X=1500 MENU_AT_Y=1000

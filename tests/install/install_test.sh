@@ -25,15 +25,15 @@ fi
 docdir=$datadir/doc/velnariquorleth
 expected=$(printf '%s\n' "$programdir/velnariquorleth" "$moduledir/velnariquorleth-webkit.so" \
   "$datadir/applications/velnariquorleth.desktop" "$datadir/metainfo/net.velnariquorleth.launcher.metainfo.xml" \
-  "$datadir/icons/hicolor/48x48/apps/velnariquorleth.png" "$datadir/icons/hicolor/128x128/apps/velnariquorleth.png" \
-  "$datadir/icons/hicolor/256x256/apps/velnariquorleth.png" "$mandir/man6/velnariquorleth.6.gz" \
+  $(for size in 16 22 24 32 48 64 128 256; do echo "$datadir/icons/hicolor/${size}x$size/apps/velnariquorleth.png"; done) \
+  "$mandir/man6/velnariquorleth.6.gz" \
   "$docdir/copyright" "$docdir/changelog.gz" | sort)
 actual=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)
 check "the installed tree is exactly the program, its module, its desktop files and its documents" \
   test "$actual" = "$expected" ||
   diff <(echo "$expected") <(echo "$actual")
 check "the program is executable" test -x "$prefix/$programdir/velnariquorleth"
-for size in 48 128 256; do
+for size in 16 22 24 32 48 64 128 256; do
   check "the ${size}-pixel icon is ${size} x $size" \
     test "$(identify -format '%wx%h' "$prefix/$datadir/icons/hicolor/${size}x${size}/apps/velnariquorleth.png")" = "${size}x$size"
 done

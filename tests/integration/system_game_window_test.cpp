@@ -335,8 +335,17 @@ TEST_F(GameWindowTest, ToTheTrayAndBackWithALeftPressComesBackNormalWithTheMaxim
 #ifndef _WIN32  // the shell gives nothing of an icon back but that it is there
     auto it = Host().NotifyIcons().find({game, 128});
     EXPECT_TRUE(it != Host().NotifyIcons().end() && it->second.callbackMessage == WM_TRAY_NOTIFY &&
-                it->second.tip.empty() && it->second.icon == Game()->m_hIcon);
+                it->second.tip.empty() && it->second.icon == Game()->m_hTrayIcon);
 #endif
+    // Icon 128 at the notification area's own size, which the shell asks for.
+    ICONINFO tray{};
+    ASSERT_TRUE(GetIconInfo(Game()->m_hTrayIcon, &tray));
+    BITMAP bm{};
+    GetObjectA(tray.hbmColor, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmWidth, GetSystemMetrics(SM_CXSMICON));
+    EXPECT_EQ(bm.bmHeight, GetSystemMetrics(SM_CYSMICON));
+    DeleteObject(tray.hbmColor);
+    DeleteObject(tray.hbmMask);
     // The tray reports the left button going down.
     PostMessageA(game, WM_TRAY_NOTIFY, 128, WM_LBUTTONDOWN);
   });

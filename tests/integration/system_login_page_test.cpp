@@ -11,6 +11,33 @@
 
 namespace {
 
+// `text` (UTF-8) in UTF-16 of either order, after `mark`.
+std::string Utf16(std::string mark, const std::string& text, bool bigEndian) {
+  std::u32string points;
+  for (std::size_t i = 0; i < text.size();) {
+    auto c = static_cast<unsigned char>(text[i]);
+    int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    char32_t p = n == 1 ? c : c & (0xFF >> (n + 1));
+    for (int k = 1; k < n; ++k) p = p << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    points += p;
+    i += static_cast<std::size_t>(n);
+  }
+  auto unit = [&](char32_t u) {
+    char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+    mark += bigEndian ? hi : lo;
+    mark += bigEndian ? lo : hi;
+  };
+  for (char32_t p : points) {
+    if (p < 0x10000) {
+      unit(p);
+    } else {
+      unit(0xD800 + ((p - 0x10000) >> 10));
+      unit(0xDC00 + ((p - 0x10000) & 0x3FF));
+    }
+  }
+  return mark;
+}
+
 TEST(WebUrlTest, OnlyAbsoluteHttpAndHttpsUrlsWithAHost) {
   for (const char* url : {"http://login.example/wdlogin", "HTTPS://Login.Example:8443/wdlogin?a=1#b",
                           "http://127.0.0.1:8765/wdlogin", "http://[::1]/wdlogin", "http://[::1]:65535/",
@@ -44,6 +71,16 @@ TEST(IniTextTest, FindsTheKeyAsTheProfileCallsDoAndSaysWhatIsMissing) {
       {"empty value", "[Launcher]\nLoginPageUrl=\n", ""},
       {"no line end", "[Launcher]\nLoginPageUrl=last", "last"},
       {"not a key line", "[Launcher]\nLoginPageUrl\n", std::nullopt, "no LoginPageUrl in [Launcher]"},
+      // As Notepad saves "Unicode" and PowerShell 5.1 writes, and in the other order.
+      {"UTF-16LE", Utf16("\xFF\xFE", "[Launcher]\r\nLoginPageUrl=https://登录.example/\r\n", false),
+       "https://登录.example/"},
+      {"UTF-16BE", Utf16("\xFE\xFF", "[Launcher]\nLoginPageUrl=https://a.example/\U0001F3AE\n", true),
+       "https://a.example/\U0001F3AE"},
+      {"UTF-16 cut in half a character", Utf16("\xFF\xFE", "[Launcher]\n", false) + "L", std::nullopt,
+       "its UTF-16 text ends in half a character"},
+      {"UTF-16 without its mark is not read as such", Utf16("", "[Launcher]\nLoginPageUrl=x\n", false), std::nullopt,
+       "no [Launcher] group"},
+      {"garbage", std::string("\x7F" "ELF\x02\x01\x01\0\0\0\x1B[0m\xFF\xFF", 16), std::nullopt, "no [Launcher] group"},
   };
   for (const Case& c : cases) {
     settings::IniValue found = settings::FindIniValue(c.text, "Launcher", "LoginPageUrl");

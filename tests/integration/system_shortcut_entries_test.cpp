@@ -232,7 +232,8 @@ TEST_F(ShortcutTest, AProgramPathPastMaxPathSkipsSaveAndPin) {
 // entry and a desktop entry only when their Exec line, read as GLib reads
 // it, runs exactly this program: never a name changed on the way (bytes that
 // are not UTF-8, a backslash taken for a separator) nor one GIO refuses (a
-// "%", which it looks up before expanding).
+// "%", which it looks up before expanding). A link holds UTF-16 names: a
+// path with none gets no link either.
 TEST_F(ShortcutTest, EntriesOnlyWhenTheirExecRunsExactlyThisProgram) {
   if (MadeShortcutAsChild()) return;
   std::string desktop = home_.Desktop();
@@ -240,11 +241,13 @@ TEST_F(ShortcutTest, EntriesOnlyWhenTheirExecRunsExactlyThisProgram) {
   struct Case {
     std::string folder;
     bool entries;
+    bool link;
   } cases[] = {
-      {"/Velnari \"Q\" $HOME `id` it's", true},
-      {"/\xff\xfe", false},
-      {"/x\\..\\..\\evil", false},
-      {"/100%", false},
+      {"/Velnari \"Q\" $HOME `id` it's", true, true},
+      {"/\xff\xfe", false, false},
+      {"/x\\..\\..\\evil", false, true},
+      {"/100%", false, true},
+      {"/张三 游戏", true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
@@ -254,7 +257,7 @@ TEST_F(ShortcutTest, EntriesOnlyWhenTheirExecRunsExactlyThisProgram) {
     std::string menu = Entry(), beside = ReadFile(desktop + "/VelnariQuorleth.desktop");
     if (!c.entries) {
       EXPECT_EQ(menu, "");
-      EXPECT_EQ(Files(desktop), std::vector<std::string>{"VelnariQuorleth.lnk"});
+      EXPECT_EQ(Files(desktop), c.link ? std::vector<std::string>{"VelnariQuorleth.lnk"} : std::vector<std::string>{});
       continue;
     }
     for (const std::string& entry : {menu, beside}) {
@@ -269,6 +272,10 @@ TEST_F(ShortcutTest, EntriesOnlyWhenTheirExecRunsExactlyThisProgram) {
       g_free(exec);
       g_key_file_free(file);
     }
+    shell::LinkFile link;
+    std::string bytes = ReadFile(Link());
+    EXPECT_TRUE(shell::ParseLinkFile({bytes.begin(), bytes.end()}, &link));
+    EXPECT_EQ(link.targetPath, program);
     for (const std::string& name : Files(desktop)) std::filesystem::remove(desktop + "/" + name);
     std::filesystem::remove(home_.path() + "/.local/share/applications/velnariquorleth.desktop");
   }

@@ -61,6 +61,9 @@ class ScriptedEngine : public Engine {
   void Reload() override;
   void SetSilent(bool silent) override;
   bool Silent() const override { return silent_; }
+  // Kept, not logged: the zoom the view asked for last.
+  void SetZoom(double factor) override { zoom_ = factor; }
+  double Zoom() const { return zoom_; }
   bool Busy() const override;
   std::string LocationUrl() const override { return location_; }
   DocumentKind TopDocument() const override { return document_; }
@@ -114,6 +117,7 @@ class ScriptedEngine : public Engine {
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 
   bool silent_ = false;
+  double zoom_ = 1.0;
   std::string location_;
   DocumentKind document_ = DocumentKind::None;
   BodyKind body_ = BodyKind::None;

@@ -62,6 +62,7 @@ class StandInControl final : public Control {
   }
   void Stop() override { calls_->push_back("Stop"); }
   void SetSilent(bool silent) override { calls_->push_back(silent ? "Silent on" : "Silent off"); }
+  void Zoom(int percent) override { calls_->push_back("Zoom " + std::to_string(percent)); }
   bool Busy() const override { return false; }
   std::string LocationUrl() const override { return location_; }
   IDispatch* Document() const override { return nullptr; }
@@ -476,6 +477,20 @@ TEST_F(ControlEngineTest, AReloadNavigatesAgainAndKeysGoToTheControlFirst) {
 
   ::SetWindowPos(pane_, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
   EXPECT_EQ(Calls(), (std::vector<std::string>{"Place 300x200"}));
+}
+
+// The control's zoom is its document's: given at once, and again to each top
+// page that commits, never to a frame's.
+TEST_F(ControlEngineTest, TheZoomGoesToTheControlAndToEachTopPageAfter) {
+  source_->NavigateComplete2(top_.Get(), "http://127.0.0.1:8765/wdlogin");
+  EXPECT_TRUE(Calls().empty()) << "at 100 % the control is left as it is";
+  engine_->SetZoom(2.0);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"Zoom 200"}));
+  source_->NavigateComplete2(frame_.Get(), "http://127.0.0.1:8765/news");
+  EXPECT_TRUE(Calls().empty());
+  engine_->SetZoom(1.5);
+  source_->NavigateComplete2(top_.Get(), "http://127.0.0.1:8765/game?server_id=1");
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"Zoom 150", "Zoom 150"}));
 }
 
 TEST_F(ControlEngineTest, MessageBoxesAreAnsweredAsTheViewAndTheProgramWant) {

@@ -127,19 +127,35 @@ TEST(ResourceTable, ArtworkIsTheFilesOwn) {
       case resource_table::FileKind::Icon:
       case resource_table::FileKind::Cursor: {
         UINT type = file.kind == resource_table::FileKind::Icon ? IMAGE_ICON : IMAGE_CURSOR;
-        HANDLE built = ::LoadImageA(module, MAKEINTRESOURCEA(file.id), type, 0, 0, 0);
-        HANDLE loose = ::LoadImageA(nullptr, path.c_str(), type, 0, 0, LR_LOADFROMFILE);
-        ASSERT_NE(built, nullptr);
-        ASSERT_NE(loose, nullptr);
-        ICONINFO a{}, b{};
-        ASSERT_TRUE(::GetIconInfo(static_cast<HICON>(built), &a));
-        ASSERT_TRUE(::GetIconInfo(static_cast<HICON>(loose), &b));
-        EXPECT_EQ(a.xHotspot, b.xHotspot);
-        EXPECT_EQ(a.yHotspot, b.yHotspot);
-        for (HBITMAP h : {a.hbmColor, a.hbmMask, b.hbmColor, b.hbmMask})
-          if (h) ::DeleteObject(h);
-        ::DestroyIcon(static_cast<HICON>(built));
-        ::DestroyIcon(static_cast<HICON>(loose));
+        // Loaded at the same size from both (the system's, and each size the
+        // application icon has): the resource holds each image of the file.
+        std::vector<int> sizes{0};
+        if (file.id == 128) sizes = {0, 16, 20, 24, 32, 40, 48, 64, 256};
+        for (int size : sizes) {
+          SCOPED_TRACE(size);
+          UINT flags = size ? 0 : LR_DEFAULTSIZE;
+          HANDLE built = ::LoadImageA(module, MAKEINTRESOURCEA(file.id), type, size, size, flags);
+          HANDLE loose = ::LoadImageA(nullptr, path.c_str(), type, size, size, flags | LR_LOADFROMFILE);
+          ASSERT_NE(built, nullptr);
+          ASSERT_NE(loose, nullptr);
+          ICONINFO a{}, b{};
+          ASSERT_TRUE(::GetIconInfo(static_cast<HICON>(built), &a));
+          ASSERT_TRUE(::GetIconInfo(static_cast<HICON>(loose), &b));
+          EXPECT_EQ(a.xHotspot, b.xHotspot);
+          EXPECT_EQ(a.yHotspot, b.yHotspot);
+          BITMAP ba{}, bb{};
+          ::GetObjectA(a.hbmColor ? a.hbmColor : a.hbmMask, sizeof ba, &ba);
+          ::GetObjectA(b.hbmColor ? b.hbmColor : b.hbmMask, sizeof bb, &bb);
+          EXPECT_EQ(ba.bmWidth, bb.bmWidth);
+          EXPECT_EQ(ba.bmHeight, bb.bmHeight);
+          if (size) {
+            EXPECT_EQ(ba.bmWidth, size);
+          }
+          for (HBITMAP h : {a.hbmColor, a.hbmMask, b.hbmColor, b.hbmMask})
+            if (h) ::DeleteObject(h);
+          ::DestroyIcon(static_cast<HICON>(built));
+          ::DestroyIcon(static_cast<HICON>(loose));
+        }
         break;
       }
     }

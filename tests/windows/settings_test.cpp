@@ -78,6 +78,27 @@ TEST_F(SettingTest, WhatIsNotAWebAddressGoesToTheNextPlace) {
   }
 }
 
+// As Notepad saves "Unicode" and PowerShell 5.1 writes a file: UTF-16LE after
+// its mark, with CRLF; one that gives nothing is passed over with its line.
+TEST_F(SettingTest, AFileInUtf16IsReadAndOneThatGivesNothingSaysWhy) {
+  Write(besideProgram_, Url("https://operator.example/wdlogin"));
+  auto utf16le = [](const std::wstring& text) {
+    std::string bytes = "\xFF\xFE";
+    for (wchar_t c : text) {
+      bytes += static_cast<char>(c & 0xFF);
+      bytes += static_cast<char>(c >> 8);
+    }
+    return bytes;
+  };
+  Write(appData_, utf16le(L"[Launcher]\r\nLoginPageUrl=https://player.example/登录\r\n"));
+  EXPECT_EQ(Read(), "https://player.example/登录");
+  Write(appData_, utf16le(L"[Other]\r\n"));
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(Read(), "https://operator.example/wdlogin");
+  std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("\\" + name_ + " gives no setting: no [Launcher] group; ignored"), std::string::npos) << said;
+}
+
 TEST_F(SettingTest, OnlyASmallFileIsRead) {
   Write(besideProgram_, Url("https://operator.example/wdlogin"));
   Write(appData_, Url("http://player.example/wdlogin") + std::string(70 * 1024, ';') + "\n");

@@ -5,7 +5,10 @@ repeated across the width (res/164.bmp), the banner (icon 179) at the left,
 and the buttons' icons at their places from the right edge; the rest of the
 bar, where no button stands, must be the strip exactly.
 
-    title_bar_check.py SCREEN.png WINDOW_X WINDOW_Y WINDOW_WIDTH RES_DIR
+    title_bar_check.py SCREEN.png WINDOW_X WINDOW_Y WINDOW_WIDTH RES_DIR [SCALE]
+
+At a SCALE of n (the monitor's whole factor) every pixel of the artwork and
+of the outline is n x n screen pixels.
 
 ImageMagick's convert reads the pictures.
 """
@@ -23,6 +26,7 @@ BUTTONS = [(112, 0, 28, 22), (84, 0, 28, 22), (56, 0, 28, 22), (28, 0, 28, 22), 
 
 def main(argv):
     screen_path, wx, wy, width, res = argv[1], int(argv[2]), int(argv[3]), int(argv[4]), argv[5]
+    n = int(argv[6]) if len(argv) > 6 else 1
     sw, _, screen = pixels(screen_path)
     tw, th, strip = pixels(f"{res}/164.bmp")
 
@@ -31,20 +35,21 @@ def main(argv):
         return tuple(screen[i:i + 3])
 
     def strip_at(x, y):
-        i = ((y % th) * tw + x % tw) * 3
+        i = (((y // n) % th) * tw + (x // n) % tw) * 3
         return tuple(strip[i:i + 3])
 
-    boxes = [BANNER] + [(width - right, y, w, h) for right, y, w, h in BUTTONS]
+    boxes = [tuple(v * n for v in BANNER)] + [(width - right * n, y * n, w * n, h * n) for right, y, w, h in BUTTONS]
+    height = TITLE_HEIGHT * n
 
     def in_box(x, y):
         return any(bx <= x < bx + bw and by <= y < by + bh for bx, by, bw, bh in boxes)
 
     wrong = []
-    for y in range(TITLE_HEIGHT):
+    for y in range(height):
         for x in range(width):
             if in_box(x, y):
                 continue
-            edge = x == 0 or x == width - 1 or y == 0 or y == TITLE_HEIGHT - 1
+            edge = x < n or x >= width - n or y < n or y >= height - n
             want = (0, 0, 0) if edge else strip_at(x, y)
             if seen(x, y) != want:
                 wrong.append((x, y, seen(x, y), want))
@@ -54,7 +59,7 @@ def main(argv):
     failed = bool(wrong)
     for bx, by, bw, bh in boxes:
         differs = sum(1 for y in range(by, by + bh) for x in range(bx, bx + bw)
-                      if 0 < y < TITLE_HEIGHT - 1 and seen(x, y) != strip_at(x, y))
+                      if n <= y < height - n and seen(x, y) != strip_at(x, y))
         share = differs / (bw * bh)
         print(f"box {bx},{by} {bw}x{bh}: {share:.0%} of it shows something over the strip")
         failed = failed or share < 0.1

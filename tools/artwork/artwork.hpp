@@ -59,6 +59,8 @@ void writeBmp24(const std::string& path, const Image& img);
 void writeBmp8(const std::string& path, const Indexed& img);
 void writeBmp1(const std::string& path, const Bits& bits);
 void writeIco(const std::string& path, const Image& img, int bitCount);  // 24 or 32
+// One icon of several sizes, smallest first; from 256 pixels the image is a PNG.
+void writeIcoImages(const std::string& path, const std::vector<Image>& images, int bitCount);
 void writeCur(const std::string& path, const Cursor& cur);
 void writePng(const std::string& path, const Image& img);
 
@@ -73,10 +75,12 @@ BmpInfo readBmp(const std::string& path);
 
 struct IcoInfo {
     int w = 0, h = 0, bitCount = 0;
+    bool png = false;
     Image img;                  // alpha from the data (32 bpp) or from the AND mask
     std::vector<uint8_t> andMask;
 };
-IcoInfo readIco(const std::string& path);
+IcoInfo readIco(const std::string& path);  // a file of exactly one image
+std::vector<IcoInfo> readIcoImages(const std::string& path);
 Cursor readCur(const std::string& path);
 Image readPng(const std::string& path);
 
@@ -89,7 +93,7 @@ struct Launcher {
 Launcher drawLauncher();
 int countRuns(const Bits& mask);
 
-Image drawAppIcon(int size = 48);    // 128, and the desktop icons
+Image drawAppIcon(int size);         // 128 at each of its sizes, and the desktop icons
 Image drawOrb(int w, int h, bool cross);  // 138 / 139
 Image drawStrip();                   // 164
 Image drawBanner();                  // 179
@@ -102,8 +106,13 @@ Indexed quantise(const Image& img, const Bits& keep);
 void writePreview(const std::string& resDir, const std::string& path);
 int checkAll(const std::string& resDir);
 
-// The application icon at the desktop's sizes, as velnariquorleth-<size>.png.
-inline constexpr int kDesktopIconSizes[] = {48, 128, 256};
+// Icon 128's sizes: those Windows asks for (the notification area and title
+// bars at 100 to 250 %, lists, tiles, Apps & features); below 48 pixels the
+// icon is drawn for the size.
+inline constexpr int kAppIconSizes[] = {16, 20, 24, 32, 40, 48, 64, 256};
+// The application icon at the desktop's sizes, as velnariquorleth-<size>.png
+// (22: the panels' size), from the same drawing.
+inline constexpr int kDesktopIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 void writeDesktopIcons(const std::string& dir);
 int checkDesktopIcons(const std::string& dir, const std::string& resDir);
 

@@ -127,10 +127,58 @@ int checkAll(const std::string& dir) {
     });
 
     struct IconWant { int id, w, h, bpp; };
-    std::vector<IconWant> icons = {{128, 48, 48, 32}, {138, 44, 41, 32}, {139, 31, 29, 32}, {179, 178, 27, 24}};
+    std::vector<IconWant> icons = {{138, 44, 41, 32}, {139, 31, 29, 32}, {179, 178, 27, 24}};
     for (int id : {165, 166, 175, 176, 180, 181, 182, 183, 185, 186}) icons.push_back({id, 28, 22, 24});
     for (int id : {167, 168, 169, 170, 171, 172, 173, 174, 177, 178}) icons.push_back({id, 38, 18, 24});
     const std::vector<int> hot = {165, 175, 180, 182, 185, 168, 170, 172, 174, 178};
+
+    // 128: the sizes Windows asks for, smallest first, each a solid badge on
+    // a clear ground; the 256-pixel one a PNG. Small ones must stand out on
+    // a dark taskbar: a gold rim, bright enough, all round.
+    t.guard("128", [&] {
+        std::vector<IcoInfo> app = readIcoImages(file(128, ".ico"));
+        const std::vector<int> sizes = {16, 20, 24, 32, 40, 48, 64, 256};
+        std::vector<int> seen;
+        for (const IcoInfo& i : app) seen.push_back(i.w);
+        t.expect(seen == sizes, "128.ico holds 16, 20, 24, 32, 40, 48, 64 and 256 pixels, in that order");
+        for (const IcoInfo& i : app) {
+            std::string name = "128.ico at " + std::to_string(i.w);
+            t.expect(i.w == i.h && i.bitCount == 32 && i.png == (i.w == 256), name + " is square, 32 bpp, PNG only at 256");
+            bool agrees = true;
+            int clear = 0, solid = 0;
+            for (size_t k = 0; k < i.andMask.size(); ++k) {
+                uint8_t a = i.img.px[k * 4 + 3];
+                agrees = agrees && (i.andMask[k] == 1) == (a == 0);
+                clear += a == 0;
+                solid += a == 255;
+            }
+            t.expect(agrees, name + ": AND mask set exactly where alpha is 0");
+            t.expect(i.img.at(0, 0)[3] == 0 && clear > 0 && solid > i.w * i.h / 2, name + ": a solid badge on a clear ground");
+            if (i.w > 40) continue;
+            // The rim: round the badge, at three quarters of the way out,
+            // every sample is bright gold (red well above blue, bright).
+            int rim = 0, samples = 0;
+            for (int k = 0; k < 32; ++k) {
+                double a = k * 2 * M_PI / 32, r = i.w / 2.0 - std::max(1.5, i.w / 12.0) / 2 - 0.25;
+                int x = int(i.w / 2.0 + r * std::cos(a)), y = int(i.h / 2.0 + r * std::sin(a));
+                Rgb c = i.img.rgb(std::clamp(x, 0, i.w - 1), std::clamp(y, 0, i.h - 1));
+                ++samples;
+                rim += c.r > 170 && c.g > 100 && c.b < c.r / 2 + 20;
+            }
+            t.expect(rim >= samples * 3 / 4, name + ": a bright gold rim all round (" + std::to_string(rim) + " of " +
+                                               std::to_string(samples) + " samples)");
+            long lum = 0, opaque = 0;
+            for (int y = 0; y < i.h; ++y)
+                for (int x = 0; x < i.w; ++x) {
+                    const uint8_t* p = i.img.at(x, y);
+                    if (p[3] < 128) continue;
+                    lum += (299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000;
+                    ++opaque;
+                }
+            t.expect(opaque && lum / opaque > 80, name + ": bright enough for a dark taskbar (mean " +
+                                                      std::to_string(opaque ? lum / opaque : 0) + ")");
+        }
+    });
 
     for (auto want : icons)
         t.guard(std::to_string(want.id), [&] {
@@ -215,12 +263,13 @@ void writeDesktopIcons(const std::string& dir) {
         writePng(dir + "/velnariquorleth-" + std::to_string(size) + ".png", drawAppIcon(size));
 }
 
-// The desktop icons are the application icon, larger: the 48-pixel one is
-// icon 128 itself (compared premultiplied, as PNG keeps it).
+// The desktop icons are the application icon from the same drawing: each
+// size icon 128 also holds is that image (compared premultiplied, as PNG
+// keeps it).
 int checkDesktopIcons(const std::string& dir, const std::string& resDir) {
     Tally t;
-    IcoInfo app;
-    t.guard("128", [&] { app = readIco(resDir + "/128.ico"); });
+    std::vector<IcoInfo> app;
+    t.guard("128", [&] { app = readIcoImages(resDir + "/128.ico"); });
     auto premultiplied = [](const Image& im, int x, int y, int channel) {
         const uint8_t* p = im.at(x, y);
         return channel == 3 ? p[3] : (p[channel] * p[3] + 127) / 255;
@@ -238,13 +287,15 @@ int checkDesktopIcons(const std::string& dir, const std::string& resDir) {
             }
             t.expect(im.at(0, 0)[3] == 0 && im.at(size - 1, size - 1)[3] == 0, name + " has transparent corners");
             t.expect(solid > size * size / 2 && clear > 0, name + " has a solid badge on a clear ground");
-            if (size != 48 || app.w != 48 || app.h != 48) return;
-            int differing = 0;
-            for (int y = 0; y < size; ++y)
-                for (int x = 0; x < size; ++x)
-                    for (int c = 0; c < 4; ++c)
-                        differing += std::abs(premultiplied(im, x, y, c) - premultiplied(app.img, x, y, c)) > 1;
-            t.expect(differing == 0, name + " is icon 128 (" + std::to_string(differing) + " samples differ)");
+            for (const IcoInfo& same : app) {
+                if (same.w != size) continue;
+                int differing = 0;
+                for (int y = 0; y < size; ++y)
+                    for (int x = 0; x < size; ++x)
+                        for (int c = 0; c < 4; ++c)
+                            differing += std::abs(premultiplied(im, x, y, c) - premultiplied(same.img, x, y, c)) > 1;
+                t.expect(differing == 0, name + " is icon 128 at that size (" + std::to_string(differing) + " samples differ)");
+            }
         });
     }
     std::printf("desktop icons: %d checks passed, %d failed\n", t.passed, t.failed);

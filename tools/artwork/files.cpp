@@ -169,29 +169,64 @@ void writeBmp1(const std::string& path, const Bits& bits) {
     save(path, o.b);
 }
 
-void writeIco(const std::string& path, const Image& img, int bitCount) {
-    if (bitCount != 24 && bitCount != 32) fail("icons are 24 or 32 bpp");
+namespace {
+
+// One image of an icon file: the DIB with its AND mask, or (from 256 pixels,
+// as Windows stores its large icons) a PNG.
+std::vector<uint8_t> iconImage(const Image& img, int bitCount) {
+    if (img.w >= 256) {
+        std::vector<uint8_t> png;
+        cairo_surface_t* s = toSurface(img);
+        cairo_status_t status = cairo_surface_write_to_png_stream(
+            s,
+            [](void* closure, const unsigned char* data, unsigned int length) {
+                auto* out = static_cast<std::vector<uint8_t>*>(closure);
+                out->insert(out->end(), data, data + length);
+                return CAIRO_STATUS_SUCCESS;
+            },
+            &png);
+        cairo_surface_destroy(s);
+        if (status != CAIRO_STATUS_SUCCESS) fail("cannot encode a 256-pixel icon image");
+        return png;
+    }
     std::vector<uint8_t> andMask(size_t(img.w) * img.h, 0);
     if (bitCount == 32)
         for (size_t i = 0; i < andMask.size(); ++i) andMask[i] = img.px[i * 4 + 3] == 0;
     Out o;
     uint32_t xorSize = uint32_t(stride(img.w, bitCount)) * img.h;
     uint32_t andSize = uint32_t(stride(img.w, 1)) * img.h;
-    uint32_t bytes = 40 + xorSize + andSize;
-    o.u16(0);
-    o.u16(1);  // icon
-    o.u16(1);  // one image
-    o.u8(img.w & 0xFF);
-    o.u8(img.h & 0xFF);
-    o.u8(0);
-    o.u8(0);
-    o.u16(1);
-    o.u16(bitCount);
-    o.u32(bytes);
-    o.u32(22);
     infoHeader(o, img.w, img.h * 2, bitCount, xorSize + andSize, 0);
     xorRows(o, img, bitCount);
     bitRows(o, img.w, img.h, andMask);
+    return o.b;
+}
+
+}  // namespace
+
+void writeIco(const std::string& path, const Image& img, int bitCount) { writeIcoImages(path, {img}, bitCount); }
+
+void writeIcoImages(const std::string& path, const std::vector<Image>& images, int bitCount) {
+    if (bitCount != 24 && bitCount != 32) fail("icons are 24 or 32 bpp");
+    if (images.empty()) fail("an icon needs an image");
+    std::vector<std::vector<uint8_t>> data;
+    for (const Image& img : images) data.push_back(iconImage(img, bitCount));
+    Out o;
+    o.u16(0);
+    o.u16(1);  // icon
+    o.u16(unsigned(images.size()));
+    uint32_t offset = 6 + 16 * uint32_t(images.size());
+    for (size_t i = 0; i < images.size(); ++i) {
+        o.u8(images[i].w & 0xFF);  // 256 is written as 0
+        o.u8(images[i].h & 0xFF);
+        o.u8(0);
+        o.u8(0);
+        o.u16(1);
+        o.u16(bitCount);
+        o.u32(uint32_t(data[i].size()));
+        o.u32(offset);
+        offset += uint32_t(data[i].size());
+    }
+    for (const auto& d : data) o.b.insert(o.b.end(), d.begin(), d.end());
     save(path, o.b);
 }
 
@@ -279,22 +314,42 @@ BmpInfo readBmp(const std::string& path) {
     return info;
 }
 
-IcoInfo readIco(const std::string& path) {
-    In in = load(path);
-    if (in.u16() != 0 || in.u16() != 1) fail(path + ": not an icon file");
-    if (in.u16() != 1) fail(path + ": must hold exactly one image");
+namespace {
+
+// The image a directory entry points at, read as strictly as it was written.
+IcoInfo readIconImage(const In& file, const std::string& path, int w, int h, int dirBits, uint32_t bytes, uint32_t off) {
     IcoInfo info;
-    info.w = int(in.u8());
-    info.h = int(in.u8());
-    if (info.w == 0) info.w = 256;
-    if (info.h == 0) info.h = 256;
-    in.u8();
-    in.u8();
-    in.u16();
-    int dirBits = int(in.u16());
-    uint32_t bytes = in.u32();
-    uint32_t off = in.u32();
-    if (off != 22 || off + bytes != in.b.size()) fail(path + ": directory entry does not match the data");
+    info.w = w;
+    info.h = h;
+    if (off > file.b.size() || bytes > file.b.size() - off) fail(path + ": directory entry does not match the data");
+    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (bytes >= 8 && std::memcmp(&file.b[off], kPng, 8) == 0) {
+        struct Reader { const uint8_t* at; size_t left; } reader{&file.b[off], bytes};
+        cairo_surface_t* s = cairo_image_surface_create_from_png_stream(
+            [](void* closure, unsigned char* data, unsigned int length) {
+                auto* r = static_cast<Reader*>(closure);
+                if (length > r->left) return CAIRO_STATUS_READ_ERROR;
+                std::memcpy(data, r->at, length);
+                r->at += length;
+                r->left -= length;
+                return CAIRO_STATUS_SUCCESS;
+            },
+            &reader);
+        if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(s);
+            fail(path + ": an unreadable PNG image");
+        }
+        info.img = fromSurface(s);
+        cairo_surface_destroy(s);
+        if (info.img.w != w || info.img.h != h) fail(path + ": PNG size differs from the directory");
+        info.bitCount = 32;
+        info.png = true;
+        info.andMask.assign(size_t(w) * h, 0);
+        for (size_t i = 0; i < info.andMask.size(); ++i) info.andMask[i] = info.img.px[i * 4 + 3] == 0;
+        return info;
+    }
+    In in = file;
+    in.pos = off;
     Header hd = readInfo(in);
     if (hd.w != info.w || hd.h != info.h * 2) fail(path + ": header size differs from the directory");
     if (hd.bpp != dirBits) fail(path + ": directory and header bit counts differ");
@@ -306,6 +361,7 @@ IcoInfo readIco(const std::string& path) {
     info.img = Image(info.w, info.h);
     int s = stride(info.w, hd.bpp);
     for (int y = info.h - 1; y >= 0; --y) {
+        in.need(size_t(s));
         const uint8_t* row = &in.b[in.pos];
         for (int x = 0; x < info.w; ++x) {
             auto p = info.img.at(x, y);
@@ -320,6 +376,37 @@ IcoInfo readIco(const std::string& path) {
         for (size_t i = 0; i < info.andMask.size(); ++i)
             if (info.andMask[i]) info.img.px[i * 4 + 3] = 0;
     return info;
+}
+
+}  // namespace
+
+std::vector<IcoInfo> readIcoImages(const std::string& path) {
+    In in = load(path);
+    if (in.u16() != 0 || in.u16() != 1) fail(path + ": not an icon file");
+    unsigned count = in.u16();
+    if (count == 0) fail(path + ": holds no image");
+    std::vector<IcoInfo> images;
+    uint32_t expected = 6 + 16 * count;  // the images follow the directory, in its order, back to back
+    for (unsigned i = 0; i < count; ++i) {
+        int w = int(in.u8()), h = int(in.u8());
+        in.u8();
+        in.u8();
+        in.u16();
+        int dirBits = int(in.u16());
+        uint32_t bytes = in.u32();
+        uint32_t off = in.u32();
+        if (off != expected) fail(path + ": image " + std::to_string(i) + " is not where the directory's order puts it");
+        expected += bytes;
+        images.push_back(readIconImage(in, path, w ? w : 256, h ? h : 256, dirBits, bytes, off));
+    }
+    if (expected != in.b.size()) fail(path + ": trailing or missing bytes");
+    return images;
+}
+
+IcoInfo readIco(const std::string& path) {
+    std::vector<IcoInfo> images = readIcoImages(path);
+    if (images.size() != 1) fail(path + ": must hold exactly one image");
+    return images.front();
 }
 
 void writePng(const std::string& path, const Image& img) {

@@ -23,7 +23,9 @@ int main(int argc, char** argv) {
         writeBmp8(dir + "/129.bmp", l.background);
         writeBmp1(dir + "/184.bmp", l.mask);
         writeBmp24(dir + "/164.bmp", drawStrip());
-        writeIco(dir + "/128.ico", drawAppIcon(), 32);
+        std::vector<Image> app;
+        for (int size : kAppIconSizes) app.push_back(drawAppIcon(size));
+        writeIcoImages(dir + "/128.ico", app, 32);
         writeIco(dir + "/138.ico", drawOrb(44, 41, true), 32);
         writeIco(dir + "/139.ico", drawOrb(31, 29, false), 32);
         writeIco(dir + "/179.ico", drawBanner(), 24);

@@ -136,7 +136,8 @@ void writePreview(const std::string& dir, const std::string& path) {
     };
     place("164 strip", readBmp(dir + "/164.bmp").img, false);
     place("179 banner", readIco(dir + "/179.ico").img, false);
-    place("128 app icon", readIco(dir + "/128.ico").img, true);
+    for (const IcoInfo& app : readIcoImages(dir + "/128.ico"))
+        if (app.w <= 64) place("128 app icon " + std::to_string(app.w), app.img, true);
     place("138 close", readIco(dir + "/138.ico").img, true);
     place("139 minimise", readIco(dir + "/139.ico").img, true);
     Cursor cur = readCur(dir + "/151.cur");

@@ -277,7 +277,61 @@ Image drawWordIcon(int id) {
     return img;
 }
 
+namespace {
+
+// The application icon below 48 pixels, drawn for its size rather than
+// shrunk: a brighter badge and a heavier gold rim that stand out on a dark
+// taskbar, and one bold 火 in place of the two characters and the sword that
+// become a blot at 16 pixels.
+Image drawSmallAppIcon(int size) {
+    Canvas c(size, size);
+    cairo_t* cr = c.cr;
+    const double s = size, cx = s / 2, cy = s / 2;
+    const double rim = std::max(1.5, s / 12);
+    const double r = s / 2 - 0.25;
+    cairo_pattern_t* body = cairo_pattern_create_radial(cx - s * 0.12, cy - s * 0.16, s * 0.05, cx, cy, r);
+    cairo_pattern_add_color_stop_rgb(body, 0, 0.78, 0.20, 0.13);
+    cairo_pattern_add_color_stop_rgb(body, 0.75, 0.50, 0.07, 0.06);
+    cairo_pattern_add_color_stop_rgb(body, 1, 0.32, 0.03, 0.03);
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    cairo_set_source(cr, body);
+    cairo_fill(cr);
+    cairo_pattern_destroy(body);
+    cairo_pattern_t* gold = cairo_pattern_create_linear(0, 0, s, s);
+    cairo_pattern_add_color_stop_rgb(gold, 0, 1.0, 0.95, 0.66);
+    cairo_pattern_add_color_stop_rgb(gold, 0.5, 0.98, 0.76, 0.26);
+    cairo_pattern_add_color_stop_rgb(gold, 1, 0.80, 0.52, 0.12);
+    cairo_set_line_width(cr, rim);
+    cairo_arc(cr, cx, cy, r - rim / 2, 0, 2 * M_PI);
+    cairo_set_source(cr, gold);
+    cairo_stroke(cr);
+
+    PangoLayout* layout = textLayout(cr, "火", "WenQuanYi Micro Hei", s * 0.74, true, true);
+    PangoRectangle rr = ink(layout);
+    double x = std::round(cx - rr.x - rr.width / 2.0);
+    double y = std::round(cy - rr.y - rr.height / 2.0);
+    cairo_move_to(cr, x, y);
+    pango_cairo_layout_path(cr, layout);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, std::max(1.0, s / 16));
+    cairo_set_source_rgba(cr, 0.16, 0.02, 0.01, 0.85);
+    cairo_stroke_preserve(cr);
+    cairo_pattern_t* flame = cairo_pattern_create_linear(0, y + rr.y, 0, y + rr.y + rr.height);
+    cairo_pattern_add_color_stop_rgb(flame, 0, 1.0, 0.98, 0.80);
+    cairo_pattern_add_color_stop_rgb(flame, 0.6, 1.0, 0.84, 0.34);
+    cairo_pattern_add_color_stop_rgb(flame, 1, 0.95, 0.62, 0.16);
+    cairo_set_source(cr, flame);
+    cairo_fill(cr);
+    cairo_pattern_destroy(flame);
+    cairo_pattern_destroy(gold);
+    g_object_unref(layout);
+    return c.image();
+}
+
+}  // namespace
+
 Image drawAppIcon(int size) {
+    if (size < 48) return drawSmallAppIcon(size);
     Canvas c(size, size);
     cairo_t* cr = c.cr;
     cairo_scale(cr, size / 48.0, size / 48.0);  // drawn on a 48-pixel grid

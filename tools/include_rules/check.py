@@ -45,6 +45,7 @@ LAYERS = {
     "launcher": "app",
     "game": "app",
     "common": "common",
+    "log": "log",
     "settings": "settings",
     "desktop": "desktop",
     "main.cpp": "main",
@@ -60,7 +61,10 @@ WINDOWS_HEADERS = "win32/headers"
 # Layer -> the layers and the libraries (system headers) it may include.
 ALLOWED = {
     "base": set(),
-    "kernel": {"base"},
+    # The player's log is beneath every layer that writes a line; its
+    # platform part (log_file.h) is the kernel's on Linux, win32's on Windows.
+    "log": set(),
+    "kernel": {"base", "log"},
     "gdi": {"base", "kernel", "pixman", "cairo", "pango"},
     # The host interface and the port through which hosts call the layer.
     "host": {"base", "gdi"},
@@ -68,11 +72,12 @@ ALLOWED = {
     # Dialog templates are the user layer's values; sizes follow its metrics.
     "resources": {"base", "kernel", "gdi", "user"},
     "com": {"base", "kernel"},
-    "shell": {"base", "kernel", "gdi", "host", "resources", "user", "com", "common", "settings", "glib", "gio", "cairo"},
+    "shell": {"base", "kernel", "gdi", "host", "resources", "user", "com", "common", "settings", "log", "glib", "gio",
+              "cairo"},
     # Plain C++ over the platform's base types and COM, for both builds.
     "common": {"base", "com"},
     # One rule for both builds over what settings_sources.h asks of a platform.
-    "settings": {"base"},
+    "settings": {"base", "log"},
     "inet": {"base", "kernel"},
     "framework": {"base", "kernel", "gdi", "resources", "user"},
     "browser view": {"base", "kernel", "user", "com", "common", "framework", "engine"},
@@ -80,26 +85,26 @@ ALLOWED = {
     # Plain text work every engine follows: no platform at all.
     "page rules": {"browser view"},
     "app": {"base", "kernel", "gdi", "resources", "user", "com", "shell", "inet", "framework", "browser view",
-            "settings"},
-    "gtk host": {"base", "gdi", "host", "gtk", "gdk", "glib", "gio", "cairo", "pango", "X11"},
-    "webkit engine": {"base", "kernel", "host", "inet", "engine", "gtk host", "gtk", "gdk", "glib"},
+            "settings", "log"},
+    "gtk host": {"base", "gdi", "host", "log", "gtk", "gdk", "glib", "gio", "cairo", "pango", "X11"},
+    "webkit engine": {"base", "kernel", "host", "inet", "engine", "gtk host", "log", "gtk", "gdk", "glib"},
     "webkit module": {"base", "kernel", "inet", "shell", "com", "engine", "browser view", "page rules", "webkit engine",
-                      "gtk host", "webkit", "gtk", "gdk", "glib", "gio", "soup", "cairo"},
+                      "gtk host", "log", "webkit", "gtk", "gdk", "glib", "gio", "soup", "cairo"},
     # Installs the host, the engine and the cache store of a platform.
     "desktop": {"base", "kernel", "inet", "host", "gtk host", "engine", "webkit engine", "control engine",
-                "webview2 engine", "settings", "win32", "windows"},
+                "webview2 engine", "settings", "log", "win32", "windows"},
     # The program's entry installs the desktop and runs the framework: it may include anything.
     "main": set(LAYERS.values()) | {"windows"},
     # The platform's own API, and nothing of our Linux layer; the settings'
     # sources it gives.
-    "win32": {"windows", "settings"},
+    "win32": {"windows", "settings", "log"},
     # The platform's WebBrowser control behind the engine interface.
     "control engine": {"base", "kernel", "user", "shell", "com", "common", "engine", "browser view", "page rules", "win32",
-                       "windows"},
+                       "log", "windows"},
     # WebView2 behind the engine interface; the legacy control's line for the
     # player's log is the one both Windows engines write.
     "webview2 engine": {"base", "kernel", "user", "shell", "com", "common", "engine", "browser view", "page rules",
-                        "win32", "windows", "settings", "control engine"},
+                        "win32", "windows", "settings", "log", "control engine"},
 }
 # The Windows build's stand-ins take the place of our layer's headers: whoever
 # may include a layer may include the platform's API in its place.

@@ -27,7 +27,7 @@ void DeferredEngine::Realize(bool made) {
     return;
   }
   engine_->SetSilent(silent_);
-  if (scale_ > 0) engine_->SetPageScale(scale_);
+  if (zoom_ != 1.0) engine_->SetZoom(zoom_);
   if (!pendingUrl_.empty()) engine_->Navigate(std::exchange(pendingUrl_, {}));
 }
 
@@ -68,9 +68,9 @@ void DeferredEngine::SetSilent(bool silent) {
   if (engine_) engine_->SetSilent(silent);
 }
 
-void DeferredEngine::SetPageScale(double scale) {
-  scale_ = scale;
-  if (engine_) engine_->SetPageScale(scale);
+void DeferredEngine::SetZoom(double factor) {
+  zoom_ = factor;
+  if (engine_) engine_->SetZoom(factor);
 }
 
 bool DeferredEngine::Busy() const { return engine_ ? engine_->Busy() : !pendingUrl_.empty(); }

@@ -39,6 +39,7 @@ class DeferredEngine final : public Engine {
   void Reload() override;
   void SetSilent(bool silent) override;
   bool Silent() const override { return silent_; }
+  void SetZoom(double factor) override;
   bool Busy() const override;
   std::string LocationUrl() const override;
   DocumentKind TopDocument() const override;
@@ -47,7 +48,6 @@ class DeferredEngine final : public Engine {
   bool SetBodyStyle(const std::string& property, const std::string& value) override;
   host::NativeChild* Widget() override { return source_->Holder(); }
   bool PreTranslateInput(MSG* message) override { return engine_ && engine_->PreTranslateInput(message); }
-  void SetPageScale(double scale) override;
   void Disconnect() override;
 
  private:
@@ -64,7 +64,7 @@ class DeferredEngine final : public Engine {
   std::string shownUrl_;  // with no engine: the page the notice stands for
   bool missing_ = false;  // the engine could not be made
   bool silent_ = false;
-  double scale_ = 0;  // none asked for yet
+  double zoom_ = 1.0;
 };
 
 }  // namespace browser

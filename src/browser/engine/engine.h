@@ -50,6 +50,9 @@ class Engine {
   // Silent: the engine shows no dialog boxes of its own.
   virtual void SetSilent(bool silent) = 0;
   virtual bool Silent() const = 0;
+  // Pages drawn at `factor` times their own size (1: as written), the one
+  // shown and every one after it, as a browser's zoom.
+  virtual void SetZoom(double factor) = 0;
   virtual bool Busy() const = 0;
   virtual std::string LocationUrl() const = 0;
 
@@ -60,9 +63,6 @@ class Engine {
   virtual bool SetBodyAttribute(const std::string& name, const std::string& value) = 0;
   virtual bool SetBodyStyle(const std::string& property, const std::string& value) = 0;
 
-  // The page laid out at `scale` device pixels per CSS pixel (the launcher's
-  // scale); an engine that follows the host's scale by itself leaves it.
-  virtual void SetPageScale(double /*scale*/) {}
 
   // The widget the host places over the pane.
   virtual host::NativeChild* Widget() = 0;

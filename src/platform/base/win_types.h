@@ -59,6 +59,7 @@ struct HICON__ { int unused; };
 struct HMENU__ { int unused; };
 struct HINSTANCE__ { int unused; };
 struct HPALETTE__ { int unused; };
+struct HMONITOR__ { int unused; };
 using HWND = HWND__*;
 using HDC = HDC__*;
 using HBITMAP = HBITMAP__*;
@@ -72,6 +73,7 @@ using HMENU = HMENU__*;
 using HINSTANCE = HINSTANCE__*;
 using HMODULE = HINSTANCE;
 using HPALETTE = HPALETTE__*;
+using HMONITOR = HMONITOR__*;
 
 struct POINT {
   LONG x = 0;

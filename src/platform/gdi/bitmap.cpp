@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -74,4 +75,38 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
   return bitmap;
 } catch (const std::bad_alloc&) {
   return nullptr;
+}
+
+// Only into 32-bpp BI_RGB rows, the one layout the system reads back. Lines
+// count in the DIB's own order (from the bottom unless the height is
+// negative); a bitmap without an alpha channel gives 0 in its top byte.
+int GetDIBits(HDC, HBITMAP handle, UINT start, UINT lines, LPVOID bits, BITMAPINFO* info, UINT usage) {
+  auto* bitmap = Find<BitmapObject>(handle);
+  if (!bitmap || !info || usage != DIB_RGB_COLORS || info->bmiHeader.biSize < sizeof(BITMAPINFOHEADER)) return 0;
+  BITMAPINFOHEADER& header = info->bmiHeader;
+  const int width = bitmap->pixels.width(), height = bitmap->pixels.height();
+  if (!bits) {
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = static_cast<WORD>(bitmap->bitsPerPixel);
+    header.biCompression = BI_RGB;
+    header.biSizeImage = static_cast<DWORD>(((static_cast<std::size_t>(width) * bitmap->bitsPerPixel + 31) / 32) * 4 *
+                                            static_cast<std::size_t>(height));
+    return height;
+  }
+  if (header.biBitCount != 32 || header.biCompression != BI_RGB || header.biWidth != width ||
+      (header.biHeight != height && header.biHeight != -height) || start >= static_cast<UINT>(height))
+    return 0;
+  const bool topDown = header.biHeight < 0;
+  const bool alpha = bitmap->bitsPerPixel == 32;
+  UINT copied = std::min<UINT>(lines, static_cast<UINT>(height) - start);
+  auto* out = static_cast<std::uint32_t*>(bits);
+  for (UINT i = 0; i < copied; ++i) {
+    int y = topDown ? static_cast<int>(start + i) : height - 1 - static_cast<int>(start + i);
+    const std::uint32_t* row = bitmap->pixels.Row(y);
+    std::uint32_t* line = out + static_cast<std::size_t>(i) * static_cast<std::size_t>(width);
+    for (int x = 0; x < width; ++x) line[x] = alpha ? row[x] : row[x] & 0xFFFFFFu;
+  }
+  return static_cast<int>(copied);
 }

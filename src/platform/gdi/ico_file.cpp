@@ -1,5 +1,6 @@
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "platform/gdi/icon_object.h"
 #include "platform/gdi/image_files.h"
 #include "platform/gdi/object_table.h"
+#include "platform/gdi/surface_dc.h"
 
 namespace gdi {
 namespace detail {
@@ -199,6 +201,56 @@ bool ReadImageFileInfo(std::span<const unsigned char> bytes, ImageFileInfo* info
   info->bitsPerPixel = bits.bitsPerPixel;
   info->imageCount = static_cast<int>(directory.entries.size());
   info->hotspot = directory.cursor ? directory.entries.front().hotspot : POINT{info->width / 2, info->height / 2};
+  return true;
+} catch (const std::bad_alloc&) {
+  return false;
+}
+
+void KeepIconSource(HICON handle, std::span<const unsigned char> file) {
+  if (IconObject* icon = Icons().Find(handle)) icon->source = file;
+}
+
+std::vector<int> IconFileSizes(HICON handle) {
+  IconObject* icon = Icons().Find(handle);
+  IconDirectory directory;
+  std::vector<int> sizes;
+  if (!icon || icon->source.empty() || !ReadIconDirectory(icon->source, &directory)) return sizes;
+  for (const IconEntry& entry : directory.entries)
+    if (entry.width == entry.height) sizes.push_back(static_cast<int>(entry.width));
+  std::sort(sizes.begin(), sizes.end());
+  sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+  return sizes;
+}
+
+bool RenderIconAtSize(HICON handle, int size, IconImage* out) try {
+  IconObject* icon = Icons().Find(handle);
+  if (!icon || !out || !SizeAllowed(size, size)) return false;
+  out->hotspot = icon->hotspot;
+  out->isIcon = icon->isIcon;
+  IconDirectory directory;
+  if (!icon->source.empty() && ReadIconDirectory(icon->source, &directory)) {
+    // A larger image shrinks better than a smaller one grows.
+    const IconEntry* chosen = nullptr;
+    auto better = [size](const IconEntry& a, const IconEntry* b) {
+      if (!b) return true;
+      long sa = static_cast<long>(a.width), sb = static_cast<long>(b->width);
+      if (sa == sb) return a.bitCount > b->bitCount;
+      if ((sa >= size) != (sb >= size)) return sa >= size;
+      return sa >= size ? sa < sb : sa > sb;
+    };
+    for (const IconEntry& entry : directory.entries)
+      if (entry.width == entry.height && better(entry, chosen)) chosen = &entry;
+    IconBits bits;
+    if (chosen && DecodeIconEntry(icon->source, *chosen, &bits)) {
+      IconObject drawn;
+      drawn.hasAlpha = bits.hasAlpha && AnyAlpha(bits.color);
+      drawn.color = std::move(bits.color);
+      drawn.mask = std::move(bits.mask);
+      out->pixels = IconPicture(drawn, size, size);
+      return true;
+    }
+  }
+  out->pixels = IconPicture(*icon, size, size);
   return true;
 } catch (const std::bad_alloc&) {
   return false;

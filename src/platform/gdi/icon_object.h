@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/base/handle_table.h"
@@ -34,6 +35,9 @@ struct IconObject {
   bool monochrome = false;  // made without a colour bitmap
   POINT hotspot;
   bool isIcon = true;
+  // The file it was loaded from, when that outlives every icon (a resource):
+  // its other sizes, for a desktop that asks for one.
+  std::span<const unsigned char> source;
   // Made on first draw: an icon's pixels do not change once it exists.
   std::shared_ptr<const IconRuns> runs;
   int width() const { return color.width(); }

@@ -29,6 +29,10 @@ HBITMAP BitmapFromDecodedBmp(DecodedBmp decoded);
 // scaled to cx x cy when they are given and differ.
 HICON LoadIconFile(std::span<const unsigned char> bytes, int cx, int cy, bool cursor);
 
+// `icon` was loaded from `file`, which lives as long as the program: the
+// desktop may draw it at another of the file's sizes (RenderIconAtSize).
+void KeepIconSource(HICON icon, std::span<const unsigned char> file);
+
 struct ImageFileInfo {
   int width = 0;
   int height = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "platform/base/win_types.h"
 #include "platform/gdi/region.h"
@@ -36,6 +37,12 @@ struct IconImage {
   bool isIcon = true;
 };
 bool RenderIcon(HICON icon, IconImage* out);
+// The icon as drawn for `size` x `size` pixels (a panel's size): its file's
+// image of that size, else the smallest larger one, else the largest, scaled
+// to fit; without a file kept, its own pixels scaled.
+bool RenderIconAtSize(HICON icon, int size, IconImage* out);
+// The sizes its file holds, smallest first; none without a file kept.
+std::vector<int> IconFileSizes(HICON icon);
 
 // Live GDI objects (bitmaps, brushes, pens, fonts, regions, DCs) and icons,
 // as the platform counts them per process.

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "log/player_log.h"
+
 namespace kernel {
 namespace {
 
@@ -42,24 +44,16 @@ constexpr FatalSignal kFatal[] = {
     {SIGUSR2, "SIGUSR2 (user signal 2)"},
 };
 
-void Write(const char* text) {
-  std::size_t left = std::strlen(text);  // async-signal-safe since POSIX 2016
-  while (left > 0) {
-    ssize_t n = write(STDERR_FILENO, text, left);
-    if (n <= 0) return;
-    text += n;
-    left -= static_cast<std::size_t>(n);
-  }
-}
-
 void OnFatalSignal(int number) {
   // Only async-signal-safe calls from here on: write, sigaction, raise.
   const char* text = "an unknown signal";
   for (const FatalSignal& s : kFatal)
     if (s.number == number) text = s.text;
-  Write("velnariquorleth: ended by signal ");
-  Write(text);
-  Write("\n");
+  static constexpr char kEnded[] = "ended by signal ";
+  char line[sizeof kEnded + 64] = {};
+  std::memcpy(line, kEnded, sizeof kEnded - 1);
+  std::strncpy(line + sizeof kEnded - 1, text, sizeof line - sizeof kEnded);
+  player_log::SayWhileEnding(line);
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);

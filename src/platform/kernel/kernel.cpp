@@ -168,6 +168,27 @@ DWORD GetModuleFileNameA(HMODULE, LPSTR buffer, DWORD size) {
   return length;
 }
 
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) {
+  if (!buffer || size == 0) return 0;
+  char path[4096];
+  DWORD length = GetModuleFileNameA(module, path, sizeof path);
+  if (length == 0 || length >= sizeof path) return 0;
+  int wide = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, static_cast<int>(length), nullptr, 0);
+  if (wide <= 0) return 0;
+  std::u16string name(static_cast<std::size_t>(wide), u'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, static_cast<int>(length), name.data(), wide);
+  // Too small a buffer gets the path cut, terminated, and the size back.
+  if (name.size() >= size) {
+    std::copy(name.begin(), name.begin() + (size - 1), buffer);
+    buffer[size - 1] = 0;
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return size;
+  }
+  std::copy(name.begin(), name.end(), buffer);
+  buffer[name.size()] = 0;
+  return static_cast<DWORD>(name.size());
+}
+
 HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes) {
   if (ShouldFail()) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);

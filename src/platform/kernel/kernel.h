@@ -30,6 +30,9 @@ inline constexpr DWORD EVENT_ALL_ACCESS = 0x1F0003;
 inline constexpr DWORD SYNCHRONIZE = 0x00100000;
 
 DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
+// The same path in UTF-16; a path that is not UTF-8 has no such name: 0, with
+// ERROR_NO_UNICODE_TRANSLATION.
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size);
 
 inline constexpr UINT GMEM_FIXED = 0x0000;
 inline constexpr UINT GMEM_MOVEABLE = 0x0002;

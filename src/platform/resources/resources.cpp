@@ -53,6 +53,7 @@ HICON LoadIconA(HINSTANCE, LPCSTR name) try {
   auto file = resources::FileOf(resources::Kind::Icon, id);
   if (file.empty()) return nullptr;
   HICON icon = gdi::LoadIconFile(file, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), false);
+  gdi::KeepIconSource(icon, file);
   if (icon) shared[id] = icon;
   return icon;
 } catch (const std::bad_alloc&) {
@@ -92,7 +93,12 @@ HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UI
     }
     case IMAGE_ICON: {
       auto file = resources::FileOf(resources::Kind::Icon, id);
-      return file.empty() ? nullptr : gdi::LoadIconFile(file, cx, cy, false);
+      if (file.empty()) return nullptr;
+      // A resource lives as long as the program: a desktop may ask for
+      // another of its sizes.
+      HICON icon = gdi::LoadIconFile(file, cx, cy, false);
+      gdi::KeepIconSource(icon, file);
+      return icon;
     }
     case IMAGE_CURSOR: {
       auto file = resources::FileOf(resources::Kind::Cursor, id);

@@ -1,5 +1,5 @@
-// The shell: shell links (IShellLinkA with IPersistFile), the special
-// folders, and ShellExecuteA. Paths use "\" as a separator as the platform
+// The shell: shell links (IShellLinkA and IShellLinkW with IPersistFile), the
+// special folders, and ShellExecuteA. Paths use "\" as a separator as the platform
 // does; it becomes "/" where a path meets the file system.
 #pragma once
 
@@ -19,6 +19,7 @@ using LPCOLESTR = const OLECHAR*;
 
 inline constexpr CLSID CLSID_ShellLink{0x00021401, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 inline constexpr IID IID_IShellLinkA{0x000214EE, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+inline constexpr IID IID_IShellLinkW{0x000214F9, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 inline constexpr IID IID_IPersist{0x0000010C, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 inline constexpr IID IID_IPersistFile{0x0000010B, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 
@@ -28,6 +29,7 @@ inline constexpr HRESULT STG_E_WRITEFAULT = static_cast<HRESULT>(0x8003001Du);
 inline constexpr HRESULT STG_E_INVALIDHEADER = static_cast<HRESULT>(0x800300FBu);
 
 struct WIN32_FIND_DATAA;  // never filled: GetPath takes nullptr for it
+struct WIN32_FIND_DATAW;
 
 // Only the members this system and its tests use; a link starts empty.
 struct IShellLinkA : IUnknown {
@@ -39,6 +41,17 @@ struct IShellLinkA : IUnknown {
 
  protected:
   ~IShellLinkA() = default;
+};
+
+// The same link in UTF-16, whatever the code page: the one the system writes.
+struct IShellLinkW : IUnknown {
+  virtual HRESULT GetPath(LPWSTR file, int size, WIN32_FIND_DATAW* findData, DWORD flags) = 0;
+  virtual HRESULT GetArguments(LPWSTR arguments, int size) = 0;
+  virtual HRESULT SetArguments(LPCWSTR arguments) = 0;
+  virtual HRESULT SetPath(LPCWSTR file) = 0;
+
+ protected:
+  ~IShellLinkW() = default;
 };
 
 struct IPersist : IUnknown {
@@ -65,6 +78,8 @@ inline constexpr int CSIDL_DESKTOPDIRECTORY = 0x0010;
 // The folder's file-system path into `path` (MAX_PATH characters). Without
 // `create`, a folder that does not exist fails.
 BOOL SHGetSpecialFolderPathA(HWND owner, LPSTR path, int csidl, BOOL create);
+// In UTF-16; a folder whose name is not UTF-8 has none.
+BOOL SHGetSpecialFolderPathW(HWND owner, LPWSTR path, int csidl, BOOL create);
 
 namespace shell {
 

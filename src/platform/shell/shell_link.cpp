@@ -6,13 +6,12 @@
 
 #include <atomic>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "common/com_object.h"
 #include "platform/base/fault_points.h"
 #include "platform/kernel/kernel.h"
+#include "platform/shell/bounded_file.h"
 #include "platform/shell/desktop_launcher.h"
 #include "platform/shell/replace_file.h"
 #include "platform/shell/shell.h"
@@ -119,21 +118,64 @@ std::uint64_t FileTime(const timespec& t) {
          static_cast<std::uint64_t>(t.tv_nsec) / 100;
 }
 
+// A link is a few hundred bytes; what is not a regular file of a link's size
+// (a folder of that name, a FIFO) is refused, with a line.
+constexpr std::size_t kLargestLinkFile = 64 * 1024;
+
 bool ReadWholeFile(const std::string& path, std::vector<unsigned char>* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  std::string bytes;
+  if (!ReadFileOrSayWhy(path, kLargestLinkFile, &bytes)) return false;
+  out->assign(bytes.begin(), bytes.end());
+  return true;
 }
 
 std::atomic<int> liveLinks{0};
 
-class ShellLink final : public ComObject<IShellLinkA, IPersistFile> {
+// The wide interface over the same link: its strings are UTF-16 of the
+// link's UTF-8 ones.
+class WideShellLink : public IShellLinkW {
+ public:
+  HRESULT GetPath(LPWSTR file, int size, WIN32_FIND_DATAW*, DWORD) override {
+    if (!file || size <= 0) return E_INVALIDARG;
+    CopyOut(Utf16(Link().targetPath), file, size);
+    return Link().targetPath.empty() ? S_FALSE : S_OK;
+  }
+  HRESULT GetArguments(LPWSTR arguments, int size) override {
+    if (!arguments || size <= 0) return E_INVALIDARG;
+    CopyOut(Utf16(Link().arguments), arguments, size);
+    return S_OK;
+  }
+  HRESULT SetArguments(LPCWSTR arguments) override {
+    if (!arguments) return E_INVALIDARG;
+    Change().arguments = Utf8(arguments);
+    return S_OK;
+  }
+  HRESULT SetPath(LPCWSTR file) override {
+    if (!file) return E_INVALIDARG;
+    Change().targetPath = Utf8(file);
+    return S_OK;
+  }
+
+ protected:
+  ~WideShellLink() = default;
+  virtual const LinkFile& Link() const = 0;
+  virtual LinkFile& Change() = 0;
+
+ private:
+  static void CopyOut(const std::u16string& value, char16_t* out, int size) {
+    std::size_t n = std::min(value.size(), static_cast<std::size_t>(size) - 1);
+    std::copy(value.begin(), value.begin() + static_cast<std::ptrdiff_t>(n), out);
+    out[n] = 0;
+  }
+};
+
+class ShellLink final : public ComObject<IShellLinkA, WideShellLink, IPersistFile> {
  public:
   ShellLink() { ++liveLinks; }
 
   HRESULT QueryInterface(REFIID iid, void** out) override {
     if (iid == IID_IUnknown || iid == IID_IShellLinkA) return Offer(out, static_cast<IShellLinkA*>(this));
+    if (iid == IID_IShellLinkW) return Offer(out, static_cast<IShellLinkW*>(this));
     if (iid == IID_IPersistFile || iid == IID_IPersist) {
       if (fault::CallFails(fault::Point::ComPersistFile)) return Offer<IPersistFile>(out, nullptr);
       return Offer(out, static_cast<IPersistFile*>(this));
@@ -201,6 +243,12 @@ class ShellLink final : public ComObject<IShellLinkA, IPersistFile> {
 
  private:
   ~ShellLink() override { --liveLinks; }
+
+  const LinkFile& Link() const override { return link_; }
+  LinkFile& Change() override {
+    dirty_ = true;
+    return link_;
+  }
 
   static void CopyOut(const std::string& value, char* out, int size) {
     std::size_t n = std::min(value.size(), static_cast<std::size_t>(size) - 1);

@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 
+#include "platform/kernel/kernel.h"
+#include "platform/shell/bounded_file.h"
 #include "platform/shell/shell.h"
 #include "platform/shell/shell_paths.h"
 
@@ -89,12 +89,15 @@ bool DesktopFromUserDirsText(std::string_view text, const std::string& home, std
 
 namespace {
 
+// xdg-user-dirs writes a few lines; another program may have put anything
+// there (a FIFO, a link to a device): that is refused, with a line, and the
+// desktop is then the default one.
+constexpr std::size_t kLargestUserDirsFile = 64 * 1024;
+
 bool DesktopFromUserDirs(const std::string& home, std::string* out) {
   std::string config = XdgFolder("XDG_CONFIG_HOME", ".config");
-  if (config.empty()) return false;
-  std::ifstream in(config + "/user-dirs.dirs");
-  if (!in) return false;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  if (config.empty() || !ReadFileOrSayWhy(config + "/user-dirs.dirs", kLargestUserDirsFile, &text)) return false;
   return DesktopFromUserDirsText(text, home, out);
 }
 
@@ -132,4 +135,13 @@ BOOL SHGetSpecialFolderPathA(HWND, LPSTR path, int csidl, BOOL create) {
   if (!(create ? shell::MakeFolders(desktop) : shell::IsFolder(desktop))) return FALSE;
   std::memcpy(path, desktop.c_str(), desktop.size() + 1);
   return TRUE;
+}
+
+BOOL SHGetSpecialFolderPathW(HWND owner, LPWSTR path, int csidl, BOOL create) {
+  if (!path) return FALSE;
+  char narrow[MAX_PATH];
+  if (!SHGetSpecialFolderPathA(owner, narrow, csidl, create)) return FALSE;
+  int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, narrow, -1, nullptr, 0);
+  if (length <= 0 || length > MAX_PATH) return FALSE;
+  return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, narrow, -1, path, MAX_PATH) > 0;
 }

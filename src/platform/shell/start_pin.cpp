@@ -7,13 +7,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/kernel/kernel.h"
 #include "platform/shell/application_entry.h"
+#include "platform/shell/bounded_file.h"
 #include "platform/shell/replace_file.h"
 #include "platform/shell/shell.h"
 #include "platform/shell/shell_link.h"
@@ -71,9 +70,8 @@ void RemoveIfExactly(const std::string& path, const std::string& text) {
   if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
       static_cast<std::size_t>(info.st_size) != text.size())
     return;
-  std::ifstream in(path, std::ios::binary);
-  std::string found(std::istreambuf_iterator<char>(in), {});
-  if (found == text) unlink(path.c_str());
+  BoundedFile found = ReadBoundedFile(path, text.size());
+  if (found.result == BoundedFile::Result::Read && found.bytes == text) unlink(path.c_str());
 }
 
 }  // namespace

@@ -48,6 +48,11 @@ struct DialogTemplate {
 // width, vertical: character height), as the platform measures them.
 SIZE DialogBaseUnits(const DialogTemplate& dialogTemplate);
 
+// A dialog that lays itself out again on WM_DPICHANGED: the platform's dialog
+// manager must not also move and resize its children by the DPI ratio. Ours
+// never does.
+inline void KeepDialogLayoutOnDpiChange(HWND) {}
+
 }  // namespace user
 
 HWND CreateDialogIndirectParamA(HINSTANCE instance, const user::DialogTemplate* dialogTemplate, HWND parent,

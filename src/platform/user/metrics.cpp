@@ -1,9 +1,23 @@
 // System metrics and the desktop-wide parameters the system reads or sets.
+#include <cstdint>
+
 #include "platform/user/window.h"
 
 namespace {
 
 RECT WorkArea() { return host::CurrentHost().WorkArea(); }
+
+// The one monitor's handle: a value no table hands out.
+HMONITOR const kTheMonitor = reinterpret_cast<HMONITOR>(static_cast<std::uintptr_t>(0x10001));
+
+RECT Screen() {
+  SIZE size = host::CurrentHost().ScreenSize();
+  return {0, 0, size.cx, size.cy};
+}
+
+bool Meets(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
 
 }  // namespace
 
@@ -55,3 +69,27 @@ BOOL SystemParametersInfoA(UINT action, UINT uiParam, LPVOID pvParam, UINT) {
 }
 
 UINT GetDoubleClickTime() { return 500; }
+
+HMONITOR MonitorFromRect(const RECT* rect, DWORD flags) {
+  if (!rect) return nullptr;
+  if (flags == MONITOR_DEFAULTTONULL && !Meets(*rect, Screen())) return nullptr;
+  return kTheMonitor;
+}
+
+HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags) {
+  RECT rect{};
+  if (!GetWindowRect(hwnd, &rect)) return flags == MONITOR_DEFAULTTONULL ? nullptr : kTheMonitor;
+  // An empty window lies where its corner is.
+  if (rect.right <= rect.left || rect.bottom <= rect.top) rect = {rect.left, rect.top, rect.left + 1, rect.top + 1};
+  return MonitorFromRect(&rect, flags);
+}
+
+BOOL GetMonitorInfoA(HMONITOR monitor, MONITORINFO* info) {
+  if (monitor != kTheMonitor || !info || info->cbSize < sizeof(MONITORINFO)) return FALSE;
+  info->rcMonitor = Screen();
+  info->rcWork = WorkArea();
+  info->dwFlags = MONITORINFOF_PRIMARY;
+  return TRUE;
+}
+
+UINT GetDpiForWindow(HWND hwnd) { return IsWindow(hwnd) ? USER_DEFAULT_SCREEN_DPI : 0; }

@@ -251,6 +251,26 @@ int GetSystemMetrics(int index);
 BOOL SystemParametersInfoA(UINT action, UINT uiParam, LPVOID pvParam, UINT winIni);
 UINT GetDoubleClickTime();
 
+// ---- Monitors and scale ------------------------------------------------------
+
+// One monitor, the host's screen. The layer's pixels are the desktop's own
+// (the host draws them at its scale), so every window is at the normal DPI.
+inline constexpr UINT USER_DEFAULT_SCREEN_DPI = 96;
+inline constexpr DWORD MONITOR_DEFAULTTONULL = 0;
+inline constexpr DWORD MONITOR_DEFAULTTOPRIMARY = 1;
+inline constexpr DWORD MONITOR_DEFAULTTONEAREST = 2;
+inline constexpr DWORD MONITORINFOF_PRIMARY = 1;
+struct MONITORINFO {
+  DWORD cbSize = sizeof(MONITORINFO);
+  RECT rcMonitor;
+  RECT rcWork;
+  DWORD dwFlags = 0;
+};
+HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags);
+HMONITOR MonitorFromRect(const RECT* rect, DWORD flags);
+BOOL GetMonitorInfoA(HMONITOR monitor, MONITORINFO* info);
+UINT GetDpiForWindow(HWND hwnd);
+
 // ---- Classes and windows ----------------------------------------------------------
 
 ATOM RegisterClassA(const WNDCLASSA* wc);

@@ -11,11 +11,15 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
+#include "log/player_log.h"
 #include "platform/kernel/fatal_signals.h"
 #include "platform/kernel/kernel.h"
 
@@ -149,6 +153,8 @@ TEST(NamedEvent, AFolderThatIsNotOursIsNotUsed) {
   CloseHandle(h);
 }
 
+// The line goes to standard error and to the player's log, whose file the
+// handler writes without allocating.
 TEST(FatalSignals, EachLeavesOneLineSayingWhyAndStillEndsTheProcessBySignal) {
   struct Case {
     int signal;
@@ -173,14 +179,20 @@ TEST(FatalSignals, EachLeavesOneLineSayingWhyAndStillEndsTheProcessBySignal) {
       // Quiet by default: an alarm nobody set up for ends a process silently.
       {SIGALRM, "velnariquorleth: ended by signal SIGALRM (alarm)\n", [] { alarm(1); }},
   };
+  char state[] = "/tmp/velnariquorleth-signals-XXXXXX";
+  ASSERT_NE(mkdtemp(state), nullptr);
+  const std::string log = std::string(state) + "/velnariquorleth/launcher.log";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
+    std::filesystem::remove(log);
     int err[2];
     ASSERT_EQ(pipe(err), 0);
     pid_t child = fork();
     if (child == 0) {
       dup2(err[1], STDERR_FILENO);
       close(err[0]);
+      setenv("XDG_STATE_HOME", state, 1);
+      player_log::Start("started");
       kernel::ReportFatalSignals();
       c.end();
       for (;;) pause();
@@ -195,7 +207,14 @@ TEST(FatalSignals, EachLeavesOneLineSayingWhyAndStillEndsTheProcessBySignal) {
     EXPECT_EQ(written, c.line);
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), c.signal);
+    std::ifstream in(log);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::string line = std::string(c.line).substr(std::strlen("velnariquorleth: "));
+    ASSERT_GT(text.size(), line.size() + 25) << text;
+    EXPECT_EQ(text.substr(text.size() - line.size()), line) << text;
+    EXPECT_EQ(text[text.size() - line.size() - 1], ' ') << "after the line's time";
   }
+  std::filesystem::remove_all(state);
 }
 
 TEST(CodePages, BytesThatAreNotUtf8FailTheStrictCallAndBecomeOneReplacementEachOtherwise) {

@@ -17,11 +17,12 @@ struct Expected {
   int width;
   int height;
   int bitsPerPixel;
+  int images = 1;  // the first one's size is given
 };
 
 const Expected kResources[] = {
     {resources::Kind::Bitmap, 129, 1223, 869, 8},  {resources::Kind::Bitmap, 184, 1223, 869, 1},
-    {resources::Kind::Bitmap, 164, 5, 27, 24},     {resources::Kind::Icon, 128, 48, 48, 32},
+    {resources::Kind::Bitmap, 164, 5, 27, 24},     {resources::Kind::Icon, 128, 16, 16, 32, 8},
     {resources::Kind::Icon, 138, 44, 41, 32},      {resources::Kind::Icon, 139, 31, 29, 32},
     {resources::Kind::Icon, 179, 178, 27, 24},     {resources::Kind::Cursor, 151, 32, 32, 1},
 };
@@ -38,7 +39,7 @@ TEST(Resources, EachLoadsWithItsSizeAndDepth) {
     EXPECT_EQ(info.width, e.width);
     EXPECT_EQ(info.height, e.height);
     EXPECT_EQ(info.bitsPerPixel, e.bitsPerPixel);
-    EXPECT_EQ(info.imageCount, 1);
+    EXPECT_EQ(info.imageCount, e.images);
   }
   for (UINT id : {165u, 166u, 175u, 176u, 180u, 181u, 182u, 183u, 185u, 186u,  // 28 x 22
                   167u, 168u, 169u, 170u, 171u, 172u, 173u, 174u, 177u, 178u}) {  // 38 x 18
@@ -171,4 +172,45 @@ TEST(Resources, LoadingWhenPixelMemoryRunsOutGivesNull) {
   EXPECT_NO_THROW(LoadCursorA(nullptr, IDC_ARROW));
   fault::FailNthCall(fault::Point::PixelAllocation, 0);
   EXPECT_NE(LoadCursorA(nullptr, IDC_ARROW), nullptr);
+}
+
+// A desktop that draws icons at its own size (a panel's) gets icon 128's
+// image of that size, or the next larger one shrunk, whatever size the
+// program loaded it at; an icon made by the program has only its pixels.
+TEST(Resources, ADesktopGetsTheApplicationIconDrawnForItsSize) {
+  auto load = [](int size) {
+    return static_cast<HICON>(LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCE(128), IMAGE_ICON, size, size, 0));
+  };
+  HICON small = load(16);
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(gdi::IconFileSizes(small), (std::vector<int>{16, 20, 24, 32, 40, 48, 64, 256}));
+  for (int size : {24, 48, 22}) {
+    SCOPED_TRACE(size);
+    gdi::IconImage drawn, loaded;
+    ASSERT_TRUE(gdi::RenderIconAtSize(small, size, &drawn));
+    ASSERT_EQ(drawn.pixels.width(), size);
+    ASSERT_EQ(drawn.pixels.height(), size);
+    HICON exact = load(size == 22 ? 24 : size);
+    ASSERT_TRUE(gdi::RenderIcon(exact, &loaded));
+    if (size != 22) {
+      int differing = 0;
+      for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) differing += drawn.pixels.Pixel(x, y) != loaded.pixels.Pixel(x, y);
+      EXPECT_EQ(differing, 0) << "the file's own image of that size";
+    }
+    EXPECT_EQ(drawn.pixels.Pixel(0, 0) >> 24, 0u);
+    EXPECT_EQ(drawn.pixels.Pixel(size / 2, size / 2) >> 24, 255u);
+    DestroyIcon(exact);
+  }
+  ICONINFO info{};
+  ASSERT_TRUE(GetIconInfo(small, &info));
+  HICON made = CreateIconIndirect(&info);
+  EXPECT_TRUE(gdi::IconFileSizes(made).empty());
+  gdi::IconImage scaled;
+  ASSERT_TRUE(gdi::RenderIconAtSize(made, 32, &scaled));
+  EXPECT_EQ(scaled.pixels.width(), 32);
+  DestroyIcon(made);
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  DestroyIcon(small);
 }

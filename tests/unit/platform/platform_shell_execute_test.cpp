@@ -55,7 +55,7 @@ TEST_F(PlatformShellExecute, StartPinWritesAMenuEntryWithTheLinksTargetAndIcon) 
   std::string png = ReadFile(icon);
   ASSERT_GE(png.size(), 24u);
   EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
-  EXPECT_EQ(png.substr(16, 8), std::string("\0\0\0\x30\0\0\0\x30", 8)) << "the 48 x 48 application icon";
+  EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x01\0\0\0\x01\0", 8)) << "the largest application icon, 256 x 256";
   EXPECT_TRUE(spawned_.empty()) << "pinning starts no program";
 }
 

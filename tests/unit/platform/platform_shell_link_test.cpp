@@ -141,6 +141,34 @@ TEST(PlatformShellCom, CreatesOnlyTheShellLinkAndSharesOneObject) {
   EXPECT_EQ(shell::LiveShellLinks(), 0);
 }
 
+// The wide interface is the same link: what one sets the other reads, in
+// UTF-16 and UTF-8, and a buffer too small gets the start, terminated.
+TEST(PlatformShellCom, TheWideInterfaceReachesTheSameLink) {
+  ComScope com;
+  IShellLinkW* wide = nullptr;
+  ASSERT_EQ(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                             reinterpret_cast<void**>(&wide)),
+            S_OK);
+  const std::string target = "/home/张三/游戏/velnariquorleth";
+  EXPECT_EQ(wide->SetPath(Wide(target).c_str()), S_OK);
+  EXPECT_EQ(wide->SetArguments(Wide("cc").c_str()), S_OK);
+  IShellLinkA* narrow = nullptr;
+  ASSERT_EQ(wide->QueryInterface(IID_IShellLinkA, reinterpret_cast<void**>(&narrow)), S_OK);
+  char path[256];
+  EXPECT_EQ(narrow->GetPath(path, sizeof path, nullptr, 0), S_OK);
+  EXPECT_EQ(std::string(path), target);
+  narrow->SetArguments("x y");
+  char16_t back[256];
+  EXPECT_EQ(wide->GetArguments(back, 256), S_OK);
+  EXPECT_EQ(std::u16string(back), u"x y");
+  EXPECT_EQ(wide->GetPath(back, 9, nullptr, 0), S_OK);
+  EXPECT_EQ(std::u16string(back), u"/home/张三");
+  EXPECT_EQ(wide->SetPath(nullptr), E_INVALIDARG);
+  narrow->Release();
+  wide->Release();
+  EXPECT_EQ(shell::LiveShellLinks(), 0);
+}
+
 TEST(PlatformShellLink, SaveWritesTheHeaderLinkInfoAndArguments) {
   ScopedHome home;
   std::string target = home.path() + "/game launcher";

@@ -444,7 +444,7 @@ TEST_F(WebView2EngineTest, TheStatusTextTheViewsFlagsTheBodyTheScaleAndTheSize) 
   Shows(kLogin);
   EXPECT_EQ(Calls(), (std::vector<std::string>{"RemoveScript script2"}));
 
-  engine_->SetPageScale(2.0);
+  engine_->SetZoom(2.0);
   EXPECT_EQ(controller_->scale, 2.0);
   ::SetWindowPos(pane_, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
   EXPECT_EQ(controller_->bounds, (RECT{0, 0, 300, 200}));
@@ -516,6 +516,7 @@ class StandInControlEngine final : public browser::Engine {
   void Reload() override {}
   void SetSilent(bool) override {}
   bool Silent() const override { return false; }
+  void SetZoom(double) override {}
   bool Busy() const override { return false; }
   std::string LocationUrl() const override { return {}; }
   browser::DocumentKind TopDocument() const override { return browser::DocumentKind::None; }
@@ -554,7 +555,7 @@ class DeferredEngineTest : public ::testing::Test, protected Panes {
 
 TEST_F(DeferredEngineTest, TheViewsFirstAsksWaitForTheEnvironmentAndTheController) {
   auto login = MakeEngine();
-  login->SetPageScale(2.0);
+  login->SetZoom(2.0);
   login->Navigate(kLogin);
   EXPECT_TRUE(login->Busy());
   ASSERT_TRUE(desk::PumpUntil([&] { return Controllers() == 1; }, 5000));

@@ -15,6 +15,9 @@ class Control {
   virtual void Navigate(const std::string& url) = 0;
   virtual void Stop() = 0;
   virtual void SetSilent(bool silent) = 0;
+  // The page shown drawn at `percent` of its size (the control's optical
+  // zoom); nothing when there is no page yet.
+  virtual void Zoom(int percent) = 0;
   virtual bool Busy() const = 0;
   virtual std::string LocationUrl() const = 0;
   // The top document, counted (the caller releases it), or null.

@@ -5,7 +5,7 @@
 
 #include "browser/engine/browser_control/navigate_error_reason.h"
 #include "browser/engine/browser_control/page_document.h"
-#include "browser/engine/browser_control/player_log.h"
+#include "log/player_log.h"
 #include "browser/engine/browser_control/status_text.h"
 #include "browser/engine/page_rules/page_rules.h"
 #include "browser/web_address.h"
@@ -127,6 +127,11 @@ void ControlEngine::SetSilent(bool silent) {
   if (control_) control_->SetSilent(silent);
 }
 
+void ControlEngine::SetZoom(double factor) {
+  zoomPercent_ = static_cast<int>(factor * 100 + 0.5);
+  if (control_) control_->Zoom(zoomPercent_);
+}
+
 bool ControlEngine::Busy() const { return control_ && control_->Busy(); }
 
 std::string ControlEngine::LocationUrl() const {
@@ -211,6 +216,7 @@ void ControlEngine::BeforeNavigate(IDispatch* window, const std::string& url, bo
 
 void ControlEngine::NavigateComplete(IDispatch* window, const std::string& url) {
   bool top = control_ && control_->IsTopWindow(window);
+  if (top && zoomPercent_ != 100) control_->Zoom(zoomPercent_);
   if (top && IsOurFaultHost(window, url)) {
     if (fault_ == Fault::Loading) Post([url = faultUrl_](EngineEvents& e) { e.NavigationCommitted(url, true); });
     return;

@@ -49,6 +49,7 @@ class ControlEngine final : public Engine, public ControlEvents, public SiteOwne
   void Reload() override;
   void SetSilent(bool silent) override;
   bool Silent() const override { return silent_; }
+  void SetZoom(double factor) override;
   bool Busy() const override;
   std::string LocationUrl() const override;
   DocumentKind TopDocument() const override;
@@ -96,6 +97,7 @@ class ControlEngine final : public Engine, public ControlEvents, public SiteOwne
   Options options_;
   std::unique_ptr<Control> control_;
   bool silent_ = false;
+  int zoomPercent_ = 100;  // given again to each top page: the control's zoom is its document's
   bool leaving_ = false;  // the program asked for a page, which has not committed
   std::string awaited_;   // asked for and not yet committed
   std::string statusText_;

@@ -3,7 +3,7 @@
 #include "browser/engine/browser_control/browser_emulation.h"
 #include "browser/engine/browser_control/control_engine.h"
 #include "browser/engine/browser_control/hosted_control.h"
-#include "browser/engine/browser_control/player_log.h"
+#include "log/player_log.h"
 #include "platform/shell/shell_execute.h"
 
 namespace browser::control {

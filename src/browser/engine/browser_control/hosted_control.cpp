@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "browser/engine/browser_control/platform_ids.h"
-#include "browser/engine/browser_control/player_log.h"
+#include "log/player_log.h"
 #include "win32/text_encoding.h"
 
 namespace browser::control {
@@ -103,6 +103,15 @@ void HostedControl::Navigate(const std::string& url) {
 void HostedControl::Stop() { browser_->Stop(); }
 
 void HostedControl::SetSilent(bool silent) { browser_->put_Silent(silent ? VARIANT_TRUE : VARIANT_FALSE); }
+
+void HostedControl::Zoom(int percent) {
+  VARIANT in;
+  ::VariantInit(&in);
+  in.vt = VT_I4;
+  in.lVal = percent;
+  // Fails, harmlessly, before the control has a document.
+  browser_->ExecWB(OLECMDID_OPTICAL_ZOOM, OLECMDEXECOPT_DONTPROMPTUSER, &in, nullptr);
+}
 
 bool HostedControl::Busy() const {
   VARIANT_BOOL busy = VARIANT_FALSE;

@@ -24,6 +24,7 @@ class HostedControl final : public Control {
   void Navigate(const std::string& url) override;
   void Stop() override;
   void SetSilent(bool silent) override;
+  void Zoom(int percent) override;
   bool Busy() const override;
   std::string LocationUrl() const override;
   IDispatch* Document() const override;

@@ -14,6 +14,7 @@
 
 #include "browser/engine/webkit/library_open.h"
 #include "browser/engine/webkit/webkit_module.h"
+#include "log/player_log.h"
 #include "platform/host/gtk/start_trace.h"
 
 namespace browser::webkit {
@@ -66,7 +67,7 @@ Loaded Load() {
   }
   if (!library.entry) {
     loaded.failure = library.failure;
-    std::fprintf(stderr, "velnariquorleth: cannot load the browser engine: %s\n", loaded.failure.c_str());
+    SayToPlayerLog("cannot load the browser engine: " + loaded.failure);
     return loaded;
   }
   auto entry = reinterpret_cast<ModuleEntry>(library.entry);

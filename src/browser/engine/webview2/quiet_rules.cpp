@@ -2,14 +2,13 @@
 
 #include <string>
 
-#include "browser/engine/browser_control/player_log.h"
+#include "log/player_log.h"
 #include "browser/engine/webview2/page_menu.h"
 #include "browser/engine/webview2/page_scripts.h"
 
 namespace browser::webview2 {
 namespace {
 
-using control::SayToPlayerLog;
 using Microsoft::WRL::ComPtr;
 
 // Default script dialogs off, WebView2's own error page off (the launcher's

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "browser/engine/browser_control/player_log.h"
+#include "log/player_log.h"
 #include "browser/engine/page_rules/page_rules.h"
 #include "browser/engine/webview2/com_handler.h"
 #include "browser/engine/webview2/environment_options.h"
@@ -22,7 +22,6 @@ namespace {
 
 using Microsoft::WRL::ComPtr;
 using page_rules::Destination;
-using control::SayToPlayerLog;
 
 constexpr UINT_PTR kSubclassId = 0x2E92;
 constexpr UINT_PTR kRetryTimer = 0x2E92;
@@ -128,7 +127,7 @@ bool WebView2Engine::Connect(ICoreWebView2Controller* controller, std::string* w
   ::GetClientRect(pane_, &client);
   controller_->put_Bounds(client);
   controller_->put_IsVisible(TRUE);
-  SetPageScale(1.0);
+  SetZoom(1.0);
   return true;
 }
 
@@ -276,11 +275,11 @@ bool WebView2Engine::SetBodyStyle(const std::string& property, const std::string
 
 // The page is laid out at the launcher's scale, never the monitor's alone:
 // the caller decides, the engine follows no scale change by itself.
-void WebView2Engine::SetPageScale(double scale) {
+void WebView2Engine::SetZoom(double factor) {
   ComPtr<ICoreWebView2Controller3> scaled;
   if (!controller_ || FAILED(Query(controller_.Get(), IID_ICoreWebView2Controller3, scaled))) return;
   scaled->put_ShouldDetectMonitorScaleChanges(FALSE);
-  scaled->put_RasterizationScale(scale);
+  scaled->put_RasterizationScale(factor);
 }
 
 void WebView2Engine::Disconnect() {

@@ -58,7 +58,7 @@ class WebView2Engine final : public Engine {
   bool SetBodyAttribute(const std::string& name, const std::string& value) override;
   bool SetBodyStyle(const std::string& property, const std::string& value) override;
   host::NativeChild* Widget() override { return nullptr; }  // the controller's window is a child of the pane
-  void SetPageScale(double scale) override;
+  void SetZoom(double factor) override;
   void Disconnect() override;
 
   // Clears the disk cache of the profile every view shares (cookies and

@@ -2,14 +2,13 @@
 
 #include <cstdio>
 
-#include "browser/engine/browser_control/player_log.h"
+#include "log/player_log.h"
 #include "browser/engine/webview2/com_handler.h"
 #include "browser/engine/webview2/webview2_engine.h"
 
 namespace browser::webview2 {
 namespace {
 
-using control::SayToPlayerLog;
 
 std::string Code(HRESULT result) {
   char code[16];

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "log/player_log.h"
 #include "platform/host/gtk/gtk_host_impl.h"
 #include "platform/host/gtk/no_emulated_gl.h"
 #include "platform/host/gtk/start_trace.h"
@@ -23,7 +24,7 @@ GtkHost::GtkHost(int* argc, char*** argv) : impl_(std::make_unique<Impl>()) {
   bool up = InitWithoutEmulatedGl([&] { return gtk_init_check(argc, argv) != FALSE; });
   if (!up) {
     const char* display = std::getenv("DISPLAY");
-    std::fprintf(stderr, "velnariquorleth: cannot open the X display %s\n", display ? display : "(unset)");
+    SayToPlayerLog(std::string("cannot open the X display ") + (display ? display : "(unset)"));
     std::exit(1);
   }
   impl_->trace = Tracing();

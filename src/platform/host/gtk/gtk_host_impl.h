@@ -81,7 +81,8 @@ void ConnectInput(TopWindow* w);
 UINT VirtualKeyFromKeyval(guint keyval);
 
 // gtk_images.cpp: the layer's icons and cursors as GDK images.
-GdkPixbuf* PixbufFromIcon(HICON icon);
+// At the icon's own size (0), or drawn for `size` pixels from its file.
+GdkPixbuf* PixbufFromIcon(HICON icon, int size = 0);
 GdkCursor* CursorFromHandle(GdkDisplay* display, HCURSOR cursor);
 cairo_region_t* CairoRegion(const gdi::Region& region);
 // gtk_xshape.cpp: the shape set on the X window itself; false when the X
@@ -93,7 +94,7 @@ bool SetXShape(GtkWidget* window, const gdi::Region* shape);
 bool XEmbedTrayPresent();
 unsigned long NativeWindowId(GtkWidget* window);
 // gtk_images.cpp: an icon's pixels as A, R, G, B bytes; false without any.
-bool IconArgbBytes(HICON icon, int* width, int* height, std::vector<unsigned char>* bytes);
+bool IconArgbBytes(HICON icon, int size, int* width, int* height, std::vector<unsigned char>* bytes);
 
 // gtk_display.cpp: device pixels to a pixel of ours, on every side.
 int ScreenScale();

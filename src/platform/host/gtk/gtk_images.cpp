@@ -5,9 +5,20 @@
 
 namespace host {
 
-GdkPixbuf* PixbufFromIcon(HICON icon) {
+namespace {
+
+// The icon at its own size (0) or drawn for `size` pixels.
+bool Render(HICON icon, int size, gdi::IconImage* image) {
+  if (!icon) return false;
+  bool ok = size > 0 ? gdi::RenderIconAtSize(icon, size, image) : gdi::RenderIcon(icon, image);
+  return ok && !image->pixels.empty();
+}
+
+}  // namespace
+
+GdkPixbuf* PixbufFromIcon(HICON icon, int size) {
   gdi::IconImage image;
-  if (!icon || !gdi::RenderIcon(icon, &image) || image.pixels.empty()) return nullptr;
+  if (!Render(icon, size, &image)) return nullptr;
   int w = image.pixels.width();
   int h = image.pixels.height();
   GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, w, h);
@@ -28,9 +39,9 @@ GdkPixbuf* PixbufFromIcon(HICON icon) {
   return pixbuf;
 }
 
-bool IconArgbBytes(HICON icon, int* width, int* height, std::vector<unsigned char>* bytes) {
+bool IconArgbBytes(HICON icon, int size, int* width, int* height, std::vector<unsigned char>* bytes) {
   gdi::IconImage image;
-  if (!icon || !gdi::RenderIcon(icon, &image) || image.pixels.empty()) return false;
+  if (!Render(icon, size, &image)) return false;
   *width = image.pixels.width();
   *height = image.pixels.height();
   bytes->clear();

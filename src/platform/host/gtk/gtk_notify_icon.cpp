@@ -2,10 +2,15 @@
 // StatusNotifierItem when a watcher with a host is on the session bus, else a
 // GtkStatusIcon in an XEmbed tray, else nowhere. Presses reach the window as
 // its callback message, posted at the press.
+#include "platform/gdi/surface_dc.h"
 #include "platform/host/gtk/gtk_host_impl.h"
 
 namespace host {
 namespace {
+
+// Panels draw notification icons at 16 to 48 pixels, at 2 and 3 times on
+// scaled screens; beyond that the item's host scales down.
+constexpr int kLargestPanelIcon = 64;
 
 // The layer learns the pointer only from its own windows; the tray's
 // callback reads it (GetCursorPos, for a menu at the pointer), so it must be
@@ -45,8 +50,16 @@ std::unique_ptr<StatusNotifierItem> NewStatusNotifierItem(NotifyEntry* entry, To
   properties.title = owner && !owner->title.empty() ? owner->title : properties.id;
   properties.tip = ToUtf8(entry->request.tip);
   properties.windowId = owner ? static_cast<unsigned>(NativeWindowId(owner->window)) : 0;
+  // Every size the icon's file has up to a panel's largest, for the panel's
+  // host to take the one it draws at; else the icon as it is.
+  for (int size : gdi::IconFileSizes(entry->request.icon)) {
+    StatusNotifierPixmap pixmap;
+    if (size <= kLargestPanelIcon &&
+        IconArgbBytes(entry->request.icon, size, &pixmap.width, &pixmap.height, &pixmap.argb))
+      properties.pixmaps.push_back(std::move(pixmap));
+  }
   StatusNotifierPixmap pixmap;
-  if (IconArgbBytes(entry->request.icon, &pixmap.width, &pixmap.height, &pixmap.argb))
+  if (properties.pixmaps.empty() && IconArgbBytes(entry->request.icon, 0, &pixmap.width, &pixmap.height, &pixmap.argb))
     properties.pixmaps.push_back(std::move(pixmap));
   for (const MenuItem& i : entry->request.menu) {
     bool separator = i.separator || (i.id == 0 && i.text.empty());
@@ -63,6 +76,18 @@ std::unique_ptr<StatusNotifierItem> NewStatusNotifierItem(NotifyEntry* entry, To
       });
 }
 
+// The tray tells the size it draws icons at: the icon's file drawn for it.
+gboolean OnStatusIconSize(GObject* icon, gint size, gpointer data) {
+  auto* entry = static_cast<NotifyEntry*>(data);
+  GdkPixbuf* pixbuf = size > 0 ? PixbufFromIcon(entry->request.icon, size) : nullptr;
+  if (!pixbuf) return FALSE;
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gtk_status_icon_set_from_pixbuf(GTK_STATUS_ICON(icon), pixbuf);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  g_object_unref(pixbuf);
+  return TRUE;
+}
+
 GObject* NewStatusIcon(NotifyEntry* entry) {
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   GtkStatusIcon* icon = gtk_status_icon_new();
@@ -76,6 +101,7 @@ GObject* NewStatusIcon(NotifyEntry* entry) {
   gtk_status_icon_set_visible(icon, TRUE);
   G_GNUC_END_IGNORE_DEPRECATIONS
   g_signal_connect(icon, "button-press-event", G_CALLBACK(OnIconPress), entry);
+  g_signal_connect(icon, "size-changed", G_CALLBACK(OnStatusIconSize), entry);
   return G_OBJECT(icon);
 }
 

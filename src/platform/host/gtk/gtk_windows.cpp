@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "log/player_log.h"
 #include "platform/host/gtk/first_frame.h"
 #include "platform/host/gtk/gtk_host_impl.h"
 // After the layer's headers (through the one above), as GLib's TRUE needs.
@@ -60,9 +61,10 @@ void OnAfterFirstPaint(GdkFrameClock* clock, gpointer data) {
   g_signal_handlers_disconnect_by_func(clock, reinterpret_cast<gpointer>(&OnAfterFirstPaint), data);
   if (w->impl->trace) {
     gdk_display_sync(gdk_display_get_default());
-    std::fprintf(stderr, "velnariquorleth: first paint \"%s\" %dx%d at %.6f\n", w->title.c_str(),
-                 Width(w->placed), Height(w->placed), MonotonicSeconds());
-    std::fflush(stderr);
+    char line[512];
+    std::snprintf(line, sizeof line, "first paint \"%s\" %dx%d at %.6f", w->title.c_str(), Width(w->placed),
+                  Height(w->placed), MonotonicSeconds());
+    SayToPlayerLog(line);
   }
   FirstFramePainted();
 }
@@ -183,10 +185,11 @@ void Show(TopWindow* w) {
 
 void ReportPlace(TopWindow* w, const RECT& now, const char* how) {
   if (w->impl->trace && !SameRect(now, w->placed)) {
-    std::fprintf(stderr, "velnariquorleth: window %p \"%s\" placed at %ld,%ld %ldx%ld (%s)\n", static_cast<void*>(w->hwnd),
-                 w->title.c_str(), static_cast<long>(now.left), static_cast<long>(now.top),
-                 static_cast<long>(now.right - now.left), static_cast<long>(now.bottom - now.top), how);
-    std::fflush(stderr);
+    char line[512];
+    std::snprintf(line, sizeof line, "window %p \"%s\" placed at %ld,%ld %ldx%ld (%s)", static_cast<void*>(w->hwnd),
+                  w->title.c_str(), static_cast<long>(now.left), static_cast<long>(now.top),
+                  static_cast<long>(now.right - now.left), static_cast<long>(now.bottom - now.top), how);
+    SayToPlayerLog(line);
   }
   RECT layer = LayerRect(w, now);
   w->placed = now;
@@ -222,9 +225,10 @@ GdkFilterReturn SeeConfigureSerial(GdkXEvent* xevent, GdkEvent*, gpointer data) 
 void TraceXWindow(GtkWidget* widget, const char* what, TopWindow* w) {
   GdkWindow* g = gtk_widget_get_window(widget);
   unsigned long xid = g && GDK_IS_X11_WINDOW(g) ? GDK_WINDOW_XID(g) : 0;
-  std::fprintf(stderr, "velnariquorleth: window %p \"%s\" X 0x%lx %s\n", static_cast<void*>(w->hwnd), w->title.c_str(),
-               xid, what);
-  std::fflush(stderr);
+  char line[512];
+  std::snprintf(line, sizeof line, "window %p \"%s\" X 0x%lx %s", static_cast<void*>(w->hwnd), w->title.c_str(), xid,
+                what);
+  SayToPlayerLog(line);
 }
 void OnRealize(GtkWidget* widget, gpointer data) { TraceXWindow(widget, "realized", static_cast<TopWindow*>(data)); }
 void OnUnrealize(GtkWidget* widget, gpointer data) {

@@ -21,6 +21,7 @@
 #include "browser/engine/webkit/webkit_module.h"
 #include "browser/web_address.h"
 #include "browser/web_browser_interfaces.h"
+#include "log/player_log.h"
 #include "platform/host/gtk/gtk_native_child.h"
 #include "platform/host/gtk/start_trace.h"
 #include "platform/kernel/kernel.h"
@@ -137,6 +138,8 @@ class WebKitEngine final : public Engine {
   }
   void SetSilent(bool silent) override { silent_ = silent; }
   bool Silent() const override { return silent_; }
+  // WebKit keeps a view's zoom for every page it loads.
+  void SetZoom(double factor) override { webkit_web_view_set_zoom_level(view_, factor); }
   bool Busy() const override { return webkit_web_view_is_loading(view_); }
   std::string LocationUrl() const override {
     const char* uri = webkit_web_view_get_uri(view_);
@@ -323,7 +326,7 @@ class WebKitEngine final : public Engine {
   // `url` failed for `reason`: a line on stderr, our page in the view, and
   // where the page itself cannot reach the address, a retry of ours.
   void Failed(std::string url, const std::string& reason, Retry retry) {
-    std::fprintf(stderr, "velnariquorleth: cannot load %s: %s\n", ForLine(url).c_str(), ForLine(reason).c_str());
+    SayToPlayerLog("cannot load " + ForLine(url) + ": " + ForLine(reason));
     awaited_.clear();
     ShowInstead(LoadFailedPage(url, reason, retry), url);
     CancelRetry();
@@ -348,7 +351,7 @@ class WebKitEngine final : public Engine {
   static void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
                                      WebKitEngine* self) {
     if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
-      std::fprintf(stderr, "velnariquorleth: a web process ended: %s\n", TerminationReason(reason));
+      SayToPlayerLog(std::string("a web process ended: ") + TerminationReason(reason));
       return;
     }
     // WebKit ends the process of a page that is sent on to a local file,
@@ -366,13 +369,13 @@ class WebKitEngine final : public Engine {
       std::vector<std::string> blamed = self->suspects_.Blame(url);
       if (!blamed.empty() && self->frameReloads_.Spend(NowMs())) {
         for (const std::string& frame : blamed)
-          std::fprintf(stderr, "velnariquorleth: a frame of %s ended its web process, and is not loaded again: %s\n",
-                       ForLine(url).c_str(), ForLine(frame).c_str());
+          SayToPlayerLog("a frame of " + ForLine(url) + " ended its web process, and is not loaded again: " +
+                         ForLine(frame));
         webkit_web_view_reload(view);
         return;
       }
     }
-    std::fprintf(stderr, "velnariquorleth: a web process ended: %s\n", TerminationReason(reason));
+    SayToPlayerLog(std::string("a web process ended: ") + TerminationReason(reason));
     // A page asked for and not yet started (its process ended meanwhile) is
     // loaded anew: a reload would bring back only what was shown before.
     bool asked = !self->awaited_.empty();
@@ -425,7 +428,7 @@ class WebKitEngine final : public Engine {
     bool responsive = webkit_web_view_get_is_web_process_responsive(view);
     self->hung_.Answering(responsive, g_get_monotonic_time() / 1000);
     if (responsive) return;
-    std::fprintf(stderr, "velnariquorleth: a web process stopped answering\n");
+    SayToPlayerLog("a web process stopped answering");
     self->CheckHung();
   }
 
