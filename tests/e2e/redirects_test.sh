@@ -49,7 +49,8 @@ sent_on="it was sent on to an address the launcher does not show: "
 killed="the browser ended its web process while loading it"
 declare -A reason=(
   [tel]="${sent_on}tel:+861012345678"
-  [mailto]="${sent_on}mailto:support@example.com?attach=/etc/passwd"
+  # The player's log names an address by its scheme, host and path alone.
+  [mailto]="${sent_on}mailto:support@example.com"
   [view-source]="${sent_on}view-source:$login_url"
   [resource]="${sent_on}resource:///org/gtk/libgtk/theme/Adwaita/gtk-contained.css"
   [data]="${sent_on}data:text/html;charset=utf-8,<h1>server_id=1</h1>"
@@ -102,7 +103,7 @@ for target in tel data file; do
   e2e_log_mark
   click_tile 1 1
   check "game to $target: the game window opens" wait_until 20 find_game
-  line="velnariquorleth: cannot load $game_url: ${reason[$target]}"
+  line="velnariquorleth: cannot load $origin/game: ${reason[$target]}"
   check "game to $target: the game view shows the launcher's own page" wait_until 30 game_fault_page
   check "game to $target: one line on stderr, naming the game page and why" wait_until 10 said "$line"
   check "game to $target: tried again by itself" \
